@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the viewer need,
+# only when one is missing. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+AEROLUNE_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git xz-utils
+  qt6-base-dev libgl-dev libxkbcommon-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  liblzma-dev
+  clang libclang-rt-14-dev
+  xvfb xauth
+)
+
+aerolune_install_deps() {
+  local missing=()
+  for p in "${AEROLUNE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

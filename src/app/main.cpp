@@ -1,0 +1,42 @@
+// Start-up: the number format and the folders first, then the one station
+// record, then the application object and the windows.
+#include "folders.h"
+#include "globals.h"
+#include "mainform.h"
+#include "weather.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    // Numbers are read and written with "." whatever the user's settings.
+    std::setlocale(LC_NUMERIC, "C");
+    try {
+        aerolune::InitFolders();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Aerolune: %s\n", e.what());
+        return 1;
+    }
+    auto weather = std::make_unique<aerolune::TWeather>();
+    weather->SetRegion(1);
+    Weather = weather.get();
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
+    QApplication::setApplicationName(QStringLiteral("Aerolune"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Aerolune"));
+
+    auto main = std::make_unique<Tmainform>();
+    mainform = main.get();
+    main->show();
+    const int rc = app.exec();
+
+    mainform = nullptr;
+    main.reset();
+    Weather = nullptr;
+    return rc;
+}

@@ -1,0 +1,77 @@
+#include "folders.h"
+
+#include "textsplit.h"
+
+#include <QEvent>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace aerolune {
+
+std::string AppFolder;
+std::string UserDataFolder;
+std::string AppExeName;
+std::string AppExeBaseName;
+int AppMessageId = 0;
+
+namespace {
+std::string FirstLocation(QStandardPaths::StandardLocation loc) {
+    const QStringList list = QStandardPaths::standardLocations(loc);
+    return list.isEmpty() ? std::string() : list.first().toStdString();
+}
+// What the desktop, "Windows", "system" and program folders stand for on Linux.
+std::string gDesktop, gWindows, gSystem, gProgramFiles, gCommonFiles;
+} // namespace
+
+std::string DesktopFolder() { return AddBackslash(FirstLocation(QStandardPaths::DesktopLocation)); }
+std::string WindowsFolder() { return "/usr"; }
+std::string SystemFolder() { return "/usr/lib"; }
+std::string ProgramFilesFolder() { return "/opt/"; }
+std::string CommonFilesFolder() { return "/usr/share/"; }
+
+std::string DocumentsFolder() {
+    std::string docs = FirstLocation(QStandardPaths::DocumentsLocation);
+    while (docs.size() > 1 && docs.back() == '/')
+        docs.pop_back();
+    if (docs.empty())
+        throw std::runtime_error("Could not find My Documents folder location.");
+    return docs;
+}
+
+std::string CurrentExePath() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+void InitFolders(const std::string& exePath) {
+    gDesktop = DesktopFolder();
+    gWindows = WindowsFolder();
+    gSystem = SystemFolder();
+    gProgramFiles = ProgramFilesFolder();
+    gCommonFiles = CommonFilesFolder();
+
+    AppExeName = exePath.empty() ? CurrentExePath() : exePath;
+    AppExeBaseName = ExeBaseName(AppExeName);
+    const auto slash = AppExeName.find_last_of('/');
+    AppFolder = slash == std::string::npos ? std::string("./") : AppExeName.substr(0, slash + 1);
+
+    const std::string d = DocumentsFolder() + "/";
+    UserDataFolder = d + "Quorvane/" + AppExeBaseName + "/";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(UserDataFolder, ec)) {
+        std::filesystem::create_directories(UserDataFolder, ec);
+        if (!std::filesystem::is_directory(UserDataFolder, ec))
+            UserDataFolder = AppFolder;
+    }
+
+    // Registered once, the way the program announces itself to other
+    // instances; nothing in the program sends or handles it.
+    if (AppMessageId == 0)
+        AppMessageId = QEvent::registerEventType();
+}
+
+} // namespace aerolune

@@ -1,0 +1,31 @@
+// The standard folders of the program, determined once at start-up before any
+// window exists. Folder texts that end in "/" say so below.
+#pragma once
+
+#include <string>
+
+namespace aerolune {
+
+std::string DesktopFolder();      // ends in "/" unless empty
+std::string WindowsFolder();      // no trailing "/"
+std::string SystemFolder();       // no trailing "/"
+std::string ProgramFilesFolder(); // ends in "/"
+std::string CommonFilesFolder();  // ends in "/"
+// Throws std::runtime_error "Could not find My Documents folder location."
+std::string DocumentsFolder(); // no trailing "/"
+
+// Start-up values (constant after InitFolders).
+extern std::string AppFolder;      // folder of the executable, ending in "/"
+extern std::string UserDataFolder; // documents/Quorvane/<exe base name>/, or AppFolder
+extern std::string AppExeName;     // the executable's full path
+extern std::string AppExeBaseName; // its base name
+extern int AppMessageId;           // the program's registered event type
+
+// Determines the folders from the executable's full path and creates the
+// per-user data folder. An empty exePath reads the running executable's path.
+void InitFolders(const std::string& exePath = {});
+
+// The full path of the running executable.
+std::string CurrentExePath();
+
+} // namespace aerolune

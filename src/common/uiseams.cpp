@@ -1,0 +1,84 @@
+#include "uiseams.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <new>
+
+namespace aerolune {
+
+namespace {
+UiSeams DefaultSeams() {
+    UiSeams s;
+    s.showError = [](QWidget* parent, const QString& message) {
+        QMessageBox::critical(parent, QString::fromUtf8(AppTitle), message);
+    };
+    s.shellOpen = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    s.openFileName = [](QWidget* parent, const QString& dir, const QString& filter,
+                        const QString& defaultSuffix, const QString& initialName) {
+        QFileDialog dialog(parent, QString(), dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!initialName.isEmpty() && !initialName.contains(QLatin1Char('*')))
+            dialog.selectFile(initialName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    };
+    s.execDialog = [](QDialog* dialog) { return dialog->exec(); };
+    return s;
+}
+} // namespace
+
+UiSeams& Seams() {
+    static UiSeams seams = DefaultSeams();
+    return seams;
+}
+
+void ResetSeams() { Seams() = DefaultSeams(); }
+
+QString CurrentExceptionMessage() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory.");
+    } catch (const std::exception& e) {
+        return FromBytes(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+bool RunCommand(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        const QString message = CurrentExceptionMessage();
+        try {
+            Seams().showError(parent, message);
+        } catch (...) {
+            // Never let an exception reach Qt's event loop.
+        }
+        return false;
+    }
+}
+
+QString FromBytes(const std::string& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!decoder.hasError())
+        return text;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
+
+} // namespace aerolune

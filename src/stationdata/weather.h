@@ -1,0 +1,131 @@
+// The station record and the station cursor.
+//
+// One TWeather holds the climatic design conditions of one weather station
+// together with the cursor (Region, RecNo) over the seven region files. Every
+// operation opens its region file, reads it from the top and closes it again;
+// nothing is cached.
+#pragma once
+
+#include "lineio.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace aerolune {
+
+inline constexpr int MissingInt = -99;
+inline constexpr double MissingReal = -99.9;
+inline constexpr int RowValueCount = 126;
+
+// Month names indexed 1 (January) to 12; element 0 is unused.
+extern const std::array<const char*, 13> MonthNames;
+
+// Comparator of FindExtreme.
+using TValueCompare = bool (*)(double A, double B);
+bool Greater(double A, double B);
+bool Less(double A, double B);
+
+// Replaces Pieces with the pieces of Text between the separators. The whole
+// text is trimmed of blanks and control characters once; pieces are not.
+void SplitRow(const std::string& Text, char Sep, std::vector<std::string>& Pieces);
+
+// Field number Col (counted from First) of Line; empty when the line runs out.
+std::string GetField(int Col, char Sep, const std::string& Line, int First = 0);
+
+// The relative path of a region file, "Data/region<N>.csv".
+std::string RegionFileName(int region);
+
+class TWeather {
+  public:
+    // Record fields, in the column order of a region-file row.
+    int Region = 0;
+    std::string Country;
+    std::string ProvState;
+    std::string Station;
+    std::string WMONumber;
+    double Latitude = 0;
+    double Longitude = 0;
+    int Elevation = 0;
+    double StdP = 0;
+    double UTC = 0;
+    std::string TimeZone;
+    int Period = 0;
+    int ColdMonth = 0;
+    int HotMonth = 0;
+    std::array<double, 2> HeatingDB{};
+    std::array<double, 3> ExtremeWS{};
+    std::array<double, 4> ColdMonthWS{};
+    std::array<double, 2> HeatingMCWS{};
+    std::array<double, 2> CoolingMCWS{};
+    std::array<double, 4> ExtremeDB{};
+    std::array<double, 6> CoolingDBWB{};
+    std::array<double, 6> EvapWBDB{};
+    std::array<double, 9> DehDPDBHR{};
+    std::array<double, 6> HumidDPDBHR{};
+    double HotMonthRange = 0;
+    double ExtremeMaxWB = 0;
+    std::array<double, 6> EnthalpyDB{};
+    std::array<double, 24> MonthlyDBWB{};
+    std::array<double, 24> MonthlyWBDB{};
+    std::array<double, 12> DailyRange{};
+    // Cursor: number of the row loaded last, from 1; 0 stands for the last row.
+    int RecNo = 0;
+
+    // Fills the record from one region-file row. 0: 126 values stored;
+    // 1: not 126 values; 2: storing a value failed and reading stopped.
+    int ParseRow(const std::string& Row);
+
+    double MonthDB(int Month) const { return MonthlyDBWB[static_cast<std::size_t>(2 * Month)]; }
+    double MonthWB(int Month) const {
+        return MonthlyDBWB[static_cast<std::size_t>(2 * Month + 1)];
+    }
+    std::string LatitudeWord() const { return Latitude >= 0 ? "North" : "South"; }
+    std::string LongitudeWord() const { return Longitude >= 0 ? "East" : "West"; }
+
+    // Cursor operations over the region files.
+    void SetRegion(int Value) { Region = Value; }
+    int StationCount();
+    int LoadStation(int N);
+    void NextStation();
+    void PrevStation();
+
+    // Searches over the region files.
+    int FindStation(const std::string& Text, int Col);
+    int FindNearest(double& Distance, double Latitude, double Longitude);
+    int FindExtreme(TValueCompare Compare, int Col);
+    void ListCountries(std::vector<std::string>& List);
+    void ListStations(const std::string& Country, std::vector<std::string>& List);
+
+    // Reads one station from a WDV 3.0 table file: 0 read, 2 not a WDV 3.0 file.
+    int ImportWDV(const std::string& FileName);
+
+    // The text listing and the XML document of the record.
+    void ExportText(std::vector<std::string>& Lines) const;
+    void ExportXML(std::vector<std::string>& Lines) const;
+
+  protected:
+    // Work state of ParseRow and of the WDV import.
+    std::vector<std::string> Items;
+    int ItemIndex = 0;
+
+    void ReadStr(std::string& Field);
+    void ReadInt(int& Field);
+    void ReadReal(double& Field);
+    template <std::size_t N> void ReadReals(std::array<double, N>& Fields) {
+        for (auto& f : Fields)
+            ReadReal(f);
+    }
+
+  private:
+    void ReadAllFields();
+    // Reads row N of the current region file (as LoadStation does) without
+    // parsing it. Returns the number of lines the file has been read up to,
+    // sets RecNo as LoadStation does and hands back the row.
+    int ReadRow(int N, std::string& Line, bool& fileEmpty);
+    void KeepCursorRegion(int fileRegion);
+    static int NextRegionOf(int r) { return r >= 7 ? 1 : r + 1; }
+    static int PrevRegionOf(int r) { return r <= 1 ? 7 : r - 1; }
+};
+
+} // namespace aerolune
