@@ -4,7 +4,7 @@
 set -euo pipefail
 
 AEROLUNE_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git xz-utils
+  build-essential cmake ninja-build pkg-config git xz-utils ccache
   qt6-base-dev libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev

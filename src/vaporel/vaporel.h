@@ -1,0 +1,52 @@
+/* libvaporel: moist-air psychrometrics with a C ABI.
+ *
+ * Units are those of the station files: pressure in kPa, temperatures in
+ * degrees Celsius, humidity ratio in kg of water per kg of dry air, enthalpy
+ * in kJ per kg of dry air, elevation in metres. Every function returns NaN for
+ * an input outside its valid range or an unknown kind code.
+ */
+#ifndef VAPOREL_H
+#define VAPOREL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define VAPOREL_API __declspec(dllexport)
+#else
+#define VAPOREL_API __attribute__((visibility("default")))
+#endif
+
+/* Kind codes: what the third argument of DewPoint and WetBulb is. */
+enum { VAPOREL_KIND_WETBULB = 0, VAPOREL_KIND_DEWPOINT = 4 };
+
+/* Dew point from pressure, dry bulb and a third value named by Kind
+ * (0: wet bulb; 4: dew point, returned as given when valid). */
+VAPOREL_API double DewPoint(double Pressure, double DryBulb, double Third, int32_t Kind);
+/* Wet bulb from pressure, dry bulb and a third value named by Kind
+ * (4: dew point; 0: wet bulb, returned as given when valid). */
+VAPOREL_API double WetBulb(double Pressure, double DryBulb, double Third, int32_t Kind);
+
+/* Saturation vapour pressure over water (t >= 0.01) or ice (t < 0.01), kPa. */
+VAPOREL_API double VapSatPressure(double DryBulb);
+/* Humidity ratio from dew point and pressure. */
+VAPOREL_API double HumRatioFromDewPoint(double DewPoint, double Pressure);
+/* Dew point from humidity ratio and pressure. */
+VAPOREL_API double DewPointFromHumRatio(double HumRatio, double Pressure);
+/* Humidity ratio from dry bulb, wet bulb and pressure. */
+VAPOREL_API double HumRatioFromWetBulb(double DryBulb, double WetBulb, double Pressure);
+/* Wet bulb from dry bulb, humidity ratio and pressure. */
+VAPOREL_API double WetBulbFromHumRatio(double DryBulb, double HumRatio, double Pressure);
+/* Moist-air enthalpy from dry bulb and humidity ratio, kJ/kg dry air. */
+VAPOREL_API double MoistAirEnthalpy(double DryBulb, double HumRatio);
+/* Standard atmospheric pressure at an elevation, kPa. */
+VAPOREL_API double StandardPressure(double Elevation);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
