@@ -9,22 +9,19 @@ namespace aerolune {
 
 std::string FormatFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 20);
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
     // 18 significant digits in scientific form: d.ddddddddddddddddde[+-]x
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                             17);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
     std::string sci(buf, res.ptr);
     const auto epos = sci.find('e');
     const int exponent = std::atoi(sci.c_str() + epos + 1);
     std::string mant;
     for (char c : sci.substr(0, epos))
-        if (c != '.')
-            mant += c; // 18 digits, value = 0.mant * 10^(exponent+1)
+        if (c != '.') mant += c; // 18 digits, value = 0.mant * 10^(exponent+1)
 
     // Build the digit string with the decimal point at position `intDigits`.
     const int pointPos = exponent + 1; // digits before the decimal point
@@ -43,8 +40,7 @@ std::string FormatFixed(double value, int decimals) {
     }
     // Pad the fraction so it holds at least decimals + 1 digits.
     const std::size_t need = static_cast<std::size_t>(intDigits + decimals + 1);
-    if (digits.size() < need)
-        digits.append(need - digits.size(), '0');
+    if (digits.size() < need) digits.append(need - digits.size(), '0');
 
     // Round half away from zero on the digit after the last kept one.
     const bool roundUp = digits[static_cast<std::size_t>(intDigits + decimals)] >= '5';
@@ -71,8 +67,7 @@ std::string FormatFixed(double value, int decimals) {
 
     const bool isZero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
     std::string out;
-    if (value < 0 && !isZero)
-        out += '-';
+    if (value < 0 && !isZero) out += '-';
     out += intPart;
     if (decimals > 0) {
         out += '.';

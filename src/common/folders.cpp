@@ -26,18 +26,27 @@ std::string FirstLocation(QStandardPaths::StandardLocation loc) {
 std::string gDesktop, gWindows, gSystem, gProgramFiles, gCommonFiles;
 } // namespace
 
-std::string DesktopFolder() { return AddBackslash(FirstLocation(QStandardPaths::DesktopLocation)); }
-std::string WindowsFolder() { return "/usr"; }
-std::string SystemFolder() { return "/usr/lib"; }
-std::string ProgramFilesFolder() { return "/opt/"; }
-std::string CommonFilesFolder() { return "/usr/share/"; }
+std::string DesktopFolder() {
+    return AddBackslash(FirstLocation(QStandardPaths::DesktopLocation));
+}
+std::string WindowsFolder() {
+    return "/usr";
+}
+std::string SystemFolder() {
+    return "/usr/lib";
+}
+std::string ProgramFilesFolder() {
+    return "/opt/";
+}
+std::string CommonFilesFolder() {
+    return "/usr/share/";
+}
 
 std::string DocumentsFolder() {
     std::string docs = FirstLocation(QStandardPaths::DocumentsLocation);
     while (docs.size() > 1 && docs.back() == '/')
         docs.pop_back();
-    if (docs.empty())
-        throw std::runtime_error("Could not find My Documents folder location.");
+    if (docs.empty()) throw std::runtime_error("Could not find My Documents folder location.");
     return docs;
 }
 
@@ -64,14 +73,12 @@ void InitFolders(const std::string& exePath) {
     std::error_code ec;
     if (!std::filesystem::is_directory(UserDataFolder, ec)) {
         std::filesystem::create_directories(UserDataFolder, ec);
-        if (!std::filesystem::is_directory(UserDataFolder, ec))
-            UserDataFolder = AppFolder;
+        if (!std::filesystem::is_directory(UserDataFolder, ec)) UserDataFolder = AppFolder;
     }
 
     // Registered once, the way the program announces itself to other
     // instances; nothing in the program sends or handles it.
-    if (AppMessageId == 0)
-        AppMessageId = QEvent::registerEventType();
+    if (AppMessageId == 0) AppMessageId = QEvent::registerEventType();
 }
 
 } // namespace aerolune

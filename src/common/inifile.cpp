@@ -9,8 +9,7 @@ namespace aerolune {
 
 TIniFile::TIniFile(const std::string& fileName) : FFileName(fileName) {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return;
+    if (!in) return;
     std::ostringstream ss;
     ss << in.rdbuf();
     Parse(ss.str());
@@ -27,20 +26,16 @@ void TIniFile::Parse(const std::string& text) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
         auto end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         const std::string line = TrimControl(std::string_view(text).substr(pos, end - pos));
         pos = end + 1;
-        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n')
-            ++pos;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
 
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const auto close = line.find(']');
-            const std::string name = TrimControl(line.substr(1, close == std::string::npos
-                                                                    ? std::string::npos
-                                                                    : close - 1));
+            const std::string name = TrimControl(
+                line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             current = nullptr;
             for (auto& s : FSections)
                 if (SameTextAscii(s.name, name))
@@ -51,8 +46,7 @@ void TIniFile::Parse(const std::string& text) {
             }
             continue;
         }
-        if (!current)
-            continue;
+        if (!current) continue;
         const auto eq = line.find('=');
         std::string key, value;
         if (eq == std::string::npos) {
@@ -64,16 +58,14 @@ void TIniFile::Parse(const std::string& text) {
                                       (value.front() == '\'' && value.back() == '\'')))
                 value = value.substr(1, value.size() - 2);
         }
-        if (key.empty())
-            continue;
+        if (key.empty()) continue;
         current->entries.emplace_back(std::move(key), std::move(value));
     }
 }
 
 const TIniFile::Section* TIniFile::Find(const std::string& section) const {
     for (const auto& s : FSections)
-        if (SameTextAscii(s.name, section))
-            return &s;
+        if (SameTextAscii(s.name, section)) return &s;
     return nullptr;
 }
 
@@ -97,11 +89,12 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& Default) const {
     if (const Section* s = Find(section))
         for (const auto& [k, v] : s->entries)
-            if (SameTextAscii(k, key))
-                return v;
+            if (SameTextAscii(k, key)) return v;
     return Default;
 }
 
-bool TIniFile::SectionExists(const std::string& section) const { return Find(section) != nullptr; }
+bool TIniFile::SectionExists(const std::string& section) const {
+    return Find(section) != nullptr;
+}
 
 } // namespace aerolune

@@ -8,8 +8,12 @@
 namespace aerolune {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 } // namespace
 
 bool TryStrToInt(std::string_view text, int& value) {
@@ -21,20 +25,15 @@ bool TryStrToInt(std::string_view text, int& value) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i == text.size())
-        return false;
+    if (i == text.size()) return false;
     long long acc = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
-            return false;
+        if (!IsDigit(text[i])) return false;
         acc = acc * 10 + (text[i] - '0');
-        if (acc > 2147483648LL)
-            return false;
+        if (acc > 2147483648LL) return false;
     }
-    if (negative)
-        acc = -acc;
-    if (acc > 2147483647LL || acc < -2147483648LL)
-        return false;
+    if (negative) acc = -acc;
+    if (acc > 2147483647LL || acc < -2147483648LL) return false;
     value = static_cast<int>(acc);
     return true;
 }
@@ -67,29 +66,25 @@ bool TryStrToFloat(std::string_view text, double& value) {
             ++digits;
         }
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t expDigits = 0;
         while (i < s.size() && IsDigit(s[i])) {
             ++i;
             ++expDigits;
         }
-        if (expDigits == 0)
-            return false;
+        if (expDigits == 0) return false;
     }
-    if (i != s.size())
-        return false;
+    if (i != s.size()) return false;
 
     // from_chars takes no leading '+', and we add the sign ourselves so that
     // "-0" keeps its sign exactly as parsed.
     std::string_view body = s.substr(mantissaStart);
     double parsed = 0.0;
-    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), parsed,
-                                     std::chars_format::general);
+    auto [ptr, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), parsed, std::chars_format::general);
     if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(parsed))
         return false;
     value = negative ? -parsed : parsed;

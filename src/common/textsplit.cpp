@@ -3,8 +3,12 @@
 namespace aerolune {
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 } // namespace
 
 std::string TrimControl(std::string_view s) {
@@ -29,8 +33,7 @@ void SplitPair(const std::string& Text, char Sep, std::string& Left, std::string
     Right.clear();
     Found = false;
     const auto pos = Text.find(Sep);
-    if (pos == std::string::npos)
-        return;
+    if (pos == std::string::npos) return;
     Left = TrimControl(std::string_view(Text).substr(0, pos));
     Right = TrimControl(std::string_view(Text).substr(pos + 1));
     Found = true;
@@ -44,14 +47,12 @@ std::vector<std::string> SplitString(const std::string& Text, char Sep) {
         pieces.push_back(s.substr(0, pos));
         s = TrimControl(std::string_view(s).substr(pos + 1));
     }
-    if (!s.empty())
-        pieces.push_back(s);
+    if (!s.empty()) pieces.push_back(s);
     return pieces;
 }
 
 std::string AddBackslash(const std::string& Path) {
-    if (Path.empty() || Path.back() == '/')
-        return Path;
+    if (Path.empty() || Path.back() == '/') return Path;
     return Path + '/';
 }
 
@@ -59,17 +60,14 @@ std::string ExeBaseName(const std::string& FileName) {
     const auto slash = FileName.find_last_of('/');
     std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
     const auto dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
+    if (dot != std::string::npos) name.erase(dot);
     return name;
 }
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
 }
 

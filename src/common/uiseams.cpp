@@ -17,9 +17,7 @@ UiSeams DefaultSeams() {
     s.showError = [](QWidget* parent, const QString& message) {
         QMessageBox::critical(parent, QString::fromUtf8(AppTitle), message);
     };
-    s.shellOpen = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+    s.shellOpen = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     s.openFileName = [](QWidget* parent, const QString& dir, const QString& filter,
                         const QString& defaultSuffix, const QString& initialName) {
         QFileDialog dialog(parent, QString(), dir, filter);
@@ -42,7 +40,9 @@ UiSeams& Seams() {
     return seams;
 }
 
-void ResetSeams() { Seams() = DefaultSeams(); }
+void ResetSeams() {
+    Seams() = DefaultSeams();
+}
 
 QString CurrentExceptionMessage() {
     try {
@@ -73,12 +73,14 @@ bool RunCommand(QWidget* parent, const std::function<void()>& command) {
 
 QString FromBytes(const std::string& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!decoder.hasError())
-        return text;
+    QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!decoder.hasError()) return text;
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToBytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 } // namespace aerolune

@@ -16,8 +16,7 @@ class TClickLabel : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            FPressed = true;
+        if (e->button() == Qt::LeftButton) FPressed = true;
         QLabel::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {

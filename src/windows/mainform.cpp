@@ -47,7 +47,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setGeometry(left, top, width, height);
-    b->setAutoRaise(true);
+    b->setAutoRaise(false);
     return b;
 }
 
@@ -96,6 +96,8 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
     PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(8, 21, 303, 202);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     BuildTabs();
 
     WebBrowser1 = new QTextBrowser(client);
@@ -124,6 +126,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -145,7 +148,8 @@ void Tmainform::BuildMenu() {
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     Browse1 = action(File1, "Browse1", QStringLiteral("Browse..."));
-    ImportASHRAErecord1 = action(File1, "ImportASHRAErecord1", QStringLiteral("Import ASHRAE record"));
+    ImportASHRAErecord1 =
+        action(File1, "ImportASHRAErecord1", QStringLiteral("Import ASHRAE record"));
     File1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Copy1 = action(File1, "Copy1", QStringLiteral("&Copy to Windows Clipboard"));
     Saverecord1 = action(File1, "Saverecord1", QStringLiteral("&Export to text"));
@@ -206,7 +210,8 @@ void Tmainform::BuildTabs() {
     latlabel = MakeGreyLabel(TabSheet3, "latlabel", QStringLiteral("North/South"), 177, 35);
     longlabel = MakeGreyLabel(TabSheet3, "longlabel", QStringLiteral("East/West"), 177, 65);
     SpeedButton4 = MakeButton(TabSheet3, "SpeedButton4", QStringLiteral("Find"), 47, 100, 37, 22);
-    DistAwayLabel = MakeGreyLabel(TabSheet3, "DistAwayLabel", QStringLiteral("[km] away"), 104, 105);
+    DistAwayLabel =
+        MakeGreyLabel(TabSheet3, "DistAwayLabel", QStringLiteral("[km] away"), 104, 105);
     DistAwayLabel->setFixedWidth(150);
     SpeedButton6 = MakeButton(TabSheet3, "SpeedButton6", QStringLiteral("Map"), 46, 128, 37, 22);
     GoogleQuery = MakeEdit(TabSheet3, "GoogleQuery", 89, 128, 168, false);
@@ -264,4 +269,6 @@ void Tmainform::Label12Click() {
     });
 }
 
-void Tmainform::Exit1Click() { close(); }
+void Tmainform::Exit1Click() {
+    close();
+}

@@ -6,8 +6,9 @@ using namespace aerolune;
 using V = std::vector<std::string>;
 
 TEST(IniFile, KeepsFileOrderAndIgnoresCase) {
-    const auto ini = TIniFile::FromText("; comment\r\n[Codes]\r\nZW=Zimbabwe\r\nAF = Afghanistan \r\n"
-                                        "[other]\nx=1\n[CODES]\nDE=Germany\nzw=Again\n");
+    const auto ini =
+        TIniFile::FromText("; comment\r\n[Codes]\r\nZW=Zimbabwe\r\nAF = Afghanistan \r\n"
+                           "[other]\nx=1\n[CODES]\nDE=Germany\nzw=Again\n");
     EXPECT_EQ(ini.ReadSection("codes"), (V{"ZW", "AF", "DE", "zw"}));
     EXPECT_EQ(ini.ReadSectionValues("codes"),
               (V{"ZW=Zimbabwe", "AF=Afghanistan", "DE=Germany", "zw=Again"}));

@@ -83,7 +83,8 @@ TEST_F(Cursor, WrapsBothWaysAndPassesOneRowFiles) {
 }
 
 TEST_F(Cursor, BlankLastLineIsTheLastRow) {
-    dir.WriteRaw(2, testfx::Row(2, "C2", "A", "1") + "\n" + testfx::Row(2, "C2", "B", "2") + "\n\n");
+    dir.WriteRaw(2,
+                 testfx::Row(2, "C2", "A", "1") + "\n" + testfx::Row(2, "C2", "B", "2") + "\n\n");
     w.SetRegion(2);
     EXPECT_EQ(w.StationCount(), 3);
     EXPECT_EQ(w.LoadStation(0), 1);

@@ -41,14 +41,14 @@ TEST(ParseRow, FullRowFillsEveryFieldInColumnOrder) {
     EXPECT_EQ(w.HotMonth, 7);
     // The first and last column of every group.
     const std::pair<double, int> probes[] = {
-        {w.HeatingDB[0], 14},    {w.HeatingDB[1], 15},    {w.ExtremeWS[0], 16},
-        {w.ExtremeWS[2], 18},    {w.ColdMonthWS[0], 19},  {w.ColdMonthWS[3], 22},
-        {w.HeatingMCWS[0], 23},  {w.CoolingMCWS[1], 26},  {w.ExtremeDB[0], 27},
-        {w.ExtremeDB[1], 28},    {w.ExtremeDB[3], 30},    {w.CoolingDBWB[0], 31},
-        {w.CoolingDBWB[5], 36},  {w.EvapWBDB[0], 37},     {w.DehDPDBHR[0], 43},
-        {w.DehDPDBHR[8], 51},    {w.HumidDPDBHR[0], 52},  {w.HumidDPDBHR[5], 57},
-        {w.HotMonthRange, 58},   {w.ExtremeMaxWB, 59},    {w.EnthalpyDB[0], 60},
-        {w.EnthalpyDB[5], 65},   {w.MonthlyDBWB[0], 66},  {w.MonthlyDBWB[23], 89},
+        {w.HeatingDB[0], 14},    {w.HeatingDB[1], 15},     {w.ExtremeWS[0], 16},
+        {w.ExtremeWS[2], 18},    {w.ColdMonthWS[0], 19},   {w.ColdMonthWS[3], 22},
+        {w.HeatingMCWS[0], 23},  {w.CoolingMCWS[1], 26},   {w.ExtremeDB[0], 27},
+        {w.ExtremeDB[1], 28},    {w.ExtremeDB[3], 30},     {w.CoolingDBWB[0], 31},
+        {w.CoolingDBWB[5], 36},  {w.EvapWBDB[0], 37},      {w.DehDPDBHR[0], 43},
+        {w.DehDPDBHR[8], 51},    {w.HumidDPDBHR[0], 52},   {w.HumidDPDBHR[5], 57},
+        {w.HotMonthRange, 58},   {w.ExtremeMaxWB, 59},     {w.EnthalpyDB[0], 60},
+        {w.EnthalpyDB[5], 65},   {w.MonthlyDBWB[0], 66},   {w.MonthlyDBWB[23], 89},
         {w.MonthlyWBDB[0], 90},  {w.MonthlyWBDB[23], 113}, {w.DailyRange[0], 114},
         {w.DailyRange[11], 125},
     };
@@ -95,8 +95,12 @@ TEST(ParseRow, ShortLongAndEmptyRows) {
 
 TEST(SplitRow, Cases) {
     const std::pair<const char*, V> cases[] = {
-        {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {",a", {"", "a"}},
-        {"  a, b  ", {"a", " b"}}, {"", {}},             {"\t\r\n", {}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,b,", {"a", "b"}},
+        {",a", {"", "a"}},
+        {"  a, b  ", {"a", " b"}},
+        {"", {}},
+        {"\t\r\n", {}},
     };
     for (const auto& [text, want] : cases) {
         V got{"stale"};

@@ -1,0 +1,125 @@
+#include "fixture.h"
+#include "globals.h"
+#include "mainform.h"
+#include "uiseams.h"
+#include "weather.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace aerolune;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.WriteRegion(1, {testfx::Row(1, "Alpha", "First", "11", 12.345, 1.5),
+                            testfx::Row(1, "Alpha", "Last", "12", -33.971, -18.6)});
+        for (int r = 2; r <= 7; ++r)
+            dir.WriteStations(r, 2);
+        Seams().showError = [this](QWidget*, const QString& m) { errors << m; };
+        weather = std::make_unique<TWeather>();
+        weather->SetRegion(1);
+        Weather = weather.get();
+    }
+    void TearDown() override {
+        form.reset();
+        Weather = nullptr;
+        ResetSeams();
+    }
+    QString Text(const char* name) const {
+        auto* e = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return e ? e->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+    }
+    QString LabelText(const char* name) const {
+        auto* l = form->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+    void Click(const char* name) {
+        auto* l = form->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr) << name;
+        QTest::mouseClick(l, Qt::LeftButton);
+    }
+
+    testfx::TempDataDir dir;
+    std::unique_ptr<TWeather> weather;
+    std::unique_ptr<Tmainform> form;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsOnLastRowOfRegionOne) {
+    form = std::make_unique<Tmainform>();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Aerolune Viewer"));
+    EXPECT_EQ(Text("edRegion"), QStringLiteral("1"));
+    EXPECT_EQ(Text("edCountry"), QStringLiteral("Alpha"));
+    EXPECT_EQ(Text("edCountry2"), QStringLiteral("Alpha"));
+    EXPECT_EQ(Text("edStation"), QStringLiteral("Last"));
+    EXPECT_EQ(Text("edPlaceName"), QStringLiteral("Last"));
+    EXPECT_EQ(Text("edStateProv"), QStringLiteral("Prov Last"));
+    EXPECT_EQ(Text("edLatitude"), QStringLiteral("-33.97"));
+    EXPECT_EQ(Text("edLongitude"), QStringLiteral("-18.60"));
+    EXPECT_EQ(LabelText("latlabel"), QStringLiteral("South"));
+    EXPECT_EQ(LabelText("longlabel"), QStringLiteral("West"));
+    EXPECT_EQ(Text("edWMONumber"), QStringLiteral("12"));
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->currentIndex()),
+              QStringLiteral("Place Name"));
+    EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("Hot Month"));
+    EXPECT_EQ(form->centralWidget()->size().width(), 673);
+}
+
+TEST_F(MainWindow, NextAndPrevFollowTheCursor) {
+    form = std::make_unique<Tmainform>();
+    Click("Label12"); // Next->>: row 1 of region 1
+    EXPECT_EQ(Text("edStation"), QStringLiteral("First"));
+    EXPECT_EQ(Text("edLatitude"), QStringLiteral("12.35"));
+    EXPECT_EQ(LabelText("latlabel"), QStringLiteral("North"));
+    EXPECT_EQ(LabelText("longlabel"), QStringLiteral("East"));
+    Click("Label11"); // <<- Prev: the last row of region 1 again
+    EXPECT_EQ(Text("edStation"), QStringLiteral("Last"));
+    Click("Label11"); // <<- Prev from the last row: the last row of region 7
+    EXPECT_EQ(Text("edStation"), QStringLiteral("R7S2"));
+    EXPECT_EQ(Text("edRegion"), QStringLiteral("7"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindow, TypedLatitudeIsReplacedByTheNextStation) {
+    form = std::make_unique<Tmainform>();
+    auto* lat = form->findChild<QLineEdit*>(QStringLiteral("edLatitude"));
+    lat->clear();
+    QTest::keyClicks(lat, QStringLiteral("12.5"));
+    form->ComboBox2->setCurrentIndex(3);
+    EXPECT_EQ(lat->text(), QStringLiteral("12.5"));
+    Click("Label12");
+    EXPECT_EQ(lat->text(), QStringLiteral("12.35"));
+}
+
+TEST_F(MainWindow, MissingRegionFileShowsErrorAndGoesOn) {
+    form = std::make_unique<Tmainform>();
+    std::filesystem::remove(dir.root / "Data" / "region7.csv");
+    Click("Label11"); // to region 7, whose file is gone
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Data/region7.csv"))) << errors[0].toStdString();
+    EXPECT_EQ(Text("edStation"), QStringLiteral("Last")); // the display is unchanged
+    dir.WriteStations(7, 2);
+    Click("Label12"); // the program goes on
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(MainWindow, ErrorWhileCreatingStillCreatesTheWindow) {
+    std::filesystem::remove(dir.root / "Data" / "region1.csv");
+    form = std::make_unique<Tmainform>();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Data/region1.csv")));
+    EXPECT_EQ(Text("edStation"), QString());
+}
