@@ -15,8 +15,7 @@ std::string OpenErrorMessage(const std::string& fileName, int err) {
 
 TLineReader::TLineReader(const std::string& fileName) : FFileName(fileName) {
     FFile = std::fopen(fileName.c_str(), "rb");
-    if (!FFile)
-        throw EInOutError(OpenErrorMessage(fileName, errno));
+    if (!FFile) throw EInOutError(OpenErrorMessage(fileName, errno));
     std::error_code ec;
     if (std::filesystem::is_directory(fileName, ec)) {
         std::fclose(FFile);
@@ -25,7 +24,9 @@ TLineReader::TLineReader(const std::string& fileName) : FFileName(fileName) {
     }
 }
 
-TLineReader::~TLineReader() { Close(); }
+TLineReader::~TLineReader() {
+    Close();
+}
 
 void TLineReader::Close() {
     if (FFile) {
@@ -35,19 +36,16 @@ void TLineReader::Close() {
 }
 
 bool TLineReader::Eof() {
-    if (!FFile)
-        return true;
+    if (!FFile) return true;
     const int c = std::getc(FFile);
-    if (c == EOF)
-        return true;
+    if (c == EOF) return true;
     std::ungetc(c, FFile);
     return false;
 }
 
 bool TLineReader::ReadLine(std::string& line) {
     line.clear();
-    if (!FFile)
-        return false;
+    if (!FFile) return false;
     int c = std::getc(FFile);
     if (c == EOF) {
         if (std::ferror(FFile))
@@ -60,8 +58,7 @@ bool TLineReader::ReadLine(std::string& line) {
     }
     if (std::ferror(FFile))
         throw EInOutError("Cannot read file \"" + FFileName + "\". " + std::strerror(errno));
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 
@@ -71,11 +68,11 @@ void SaveLines(const std::string& fileName, const std::vector<std::string>& line
     };
     const std::string temp = fileName + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        fail(errno);
+    if (!f) fail(errno);
     bool ok = true;
     for (const auto& l : lines) {
-        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fwrite("\r\n", 1, 2, f) != 2) {
+        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() ||
+            std::fwrite("\r\n", 1, 2, f) != 2) {
             ok = false;
             break;
         }

@@ -12,8 +12,12 @@ const std::array<const char*, 13> MonthNames = {
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
 
-bool Greater(double A, double B) { return A > B; }
-bool Less(double A, double B) { return A < B; }
+bool Greater(double A, double B) {
+    return A > B;
+}
+bool Less(double A, double B) {
+    return A < B;
+}
 
 void SplitRow(const std::string& Text, char Sep, std::vector<std::string>& Pieces) {
     const std::string s = TrimControl(Text);
@@ -24,8 +28,7 @@ void SplitRow(const std::string& Text, char Sep, std::vector<std::string>& Piece
         Pieces.emplace_back(s, start, pos - start);
         start = pos + 1;
     }
-    if (start < s.size())
-        Pieces.emplace_back(s, start);
+    if (start < s.size()) Pieces.emplace_back(s, start);
 }
 
 std::string GetField(int Col, char Sep, const std::string& Line, int First) {
@@ -52,12 +55,13 @@ std::string GetField(int Col, char Sep, const std::string& Line, int First) {
         s = skipBlanks(s);
         ++i;
     }
-    if (i <= Col)
-        return std::string();
+    if (i <= Col) return std::string();
     return result;
 }
 
-std::string RegionFileName(int region) { return "Data/region" + std::to_string(region) + ".csv"; }
+std::string RegionFileName(int region) {
+    return "Data/region" + std::to_string(region) + ".csv";
+}
 
 // ---------------------------------------------------------------- row parsing
 
@@ -146,11 +150,9 @@ int TWeather::ReadRow(int N, std::string& Line, bool& fileEmpty) {
         fileEmpty = false;
         Line.swap(next);
         ++RecNo;
-        if (RecNo == N)
-            break;
+        if (RecNo == N) break;
     }
-    if (file.Eof())
-        RecNo = 0;
+    if (file.Eof()) RecNo = 0;
     return RecNo;
 }
 
@@ -167,8 +169,7 @@ int TWeather::LoadStation(int N) {
 // A row whose region column is not a region (an empty file, a blank last
 // line, a damaged row) must not move the cursor off the file it came from.
 void TWeather::KeepCursorRegion(int fileRegion) {
-    if (Region < 1 || Region > 7)
-        Region = fileRegion;
+    if (Region < 1 || Region > 7) Region = fileRegion;
 }
 
 // Stepping passes over region files without rows, so that an empty file never
@@ -184,12 +185,10 @@ void TWeather::NextStation() {
         if (!empty) {
             ParseRow(line);
             KeepCursorRegion(fileRegion);
-            if (RecNo == 0)
-                Region = NextRegionOf(Region);
+            if (RecNo == 0) Region = NextRegionOf(Region);
             return;
         }
-        if (tried >= 7)
-            throw ENoStationsError("No region file holds a station.");
+        if (tried >= 7) throw ENoStationsError("No region file holds a station.");
         Region = NextRegionOf(fileRegion);
         RecNo = 1;
     }
@@ -211,8 +210,7 @@ void TWeather::PrevStation() {
             KeepCursorRegion(fileRegion);
             return;
         }
-        if (tried >= 7)
-            throw ENoStationsError("No region file holds a station.");
+        if (tried >= 7) throw ENoStationsError("No region file holds a station.");
         Region = PrevRegionOf(fileRegion);
         RecNo = StationCount();
     }

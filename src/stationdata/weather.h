@@ -77,9 +77,7 @@ class TWeather {
     int ParseRow(const std::string& Row);
 
     double MonthDB(int Month) const { return MonthlyDBWB[static_cast<std::size_t>(2 * Month)]; }
-    double MonthWB(int Month) const {
-        return MonthlyDBWB[static_cast<std::size_t>(2 * Month + 1)];
-    }
+    double MonthWB(int Month) const { return MonthlyDBWB[static_cast<std::size_t>(2 * Month + 1)]; }
     std::string LatitudeWord() const { return Latitude >= 0 ? "North" : "South"; }
     std::string LongitudeWord() const { return Longitude >= 0 ? "East" : "West"; }
 
