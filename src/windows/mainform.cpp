@@ -132,6 +132,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(309, 65);
 
+    ConnectHandlers();
     FormCreate();
 }
 
@@ -253,6 +254,31 @@ void Tmainform::UpdateDisplay() {
     longlabel->setText(QString::fromStdString(w.LongitudeWord()));
     longlabel->adjustSize();
     edWMONumber->setText(FromBytes(w.WMONumber));
+    ShowReport();
+    DrawProfile();
+}
+
+void Tmainform::ConnectHandlers() {
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &Tmainform::ComboBox2Change);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tmainform::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tmainform::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tmainform::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &Tmainform::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &Tmainform::SpeedButton5Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &Tmainform::SpeedButton6Click);
+    connect(GoogleQuery, &QLineEdit::textChanged, this, &Tmainform::GoogleQueryChange);
+    connect(Browse1, &QAction::triggered, this, &Tmainform::Browse1Click);
+    connect(ImportASHRAErecord1, &QAction::triggered, this, &Tmainform::ImportASHRAErecord1Click);
+    connect(Copy1, &QAction::triggered, this, &Tmainform::Copy1Click);
+    connect(Saverecord1, &QAction::triggered, this, &Tmainform::Fulldataset1Click);
+    connect(ExporttoXML1, &QAction::triggered, this, &Tmainform::ExporttoXML1Click);
+    connect(Drybulb1, &QAction::triggered, this, &Tmainform::Drybulb1Click);
+    connect(Wetbulb1, &QAction::triggered, this, &Tmainform::Wetbulb1Click);
+    connect(Drybulb2, &QAction::triggered, this, &Tmainform::Drybulb2Click);
+    connect(Wetbulb2, &QAction::triggered, this, &Tmainform::Wetbulb2Click);
+    connect(Index1, &QAction::triggered, this, &Tmainform::Index1Click);
+    connect(Email1, &QAction::triggered, this, &Tmainform::Email1Click);
+    connect(About1, &QAction::triggered, this, &Tmainform::About1Click);
 }
 
 void Tmainform::Label11Click() {

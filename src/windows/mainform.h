@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <string>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -83,13 +85,46 @@ class Tmainform : public QMainWindow {
     QWidget* ChartPanel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
+    // The value of a report tag for the current station ("???" for an
+    // unknown name). Text values are HTML-escaped.
+    std::string PageProducer1HTMLTag(const std::string& TagString) const;
+    // Redraws the profile chart for the month chosen in ComboBox2.
+    void DrawProfile();
+
   public slots:
     void FormCreate();
     void Label11Click();
     void Label12Click();
     void Exit1Click();
+    void ComboBox2Change();
+    // Lookups of the tabs.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void GoogleQueryChange();
+    // Menu commands.
+    void Browse1Click();
+    void ImportASHRAErecord1Click();
+    void Copy1Click();
+    void Fulldataset1Click();
+    void ExporttoXML1Click();
+    void Drybulb1Click();
+    void Wetbulb1Click();
+    void Drybulb2Click();
+    void Wetbulb2Click();
+    void Index1Click();
+    void Email1Click();
+    void About1Click();
 
   private:
+    void ShowReport();
+    void DoSpeedButton4Click();
+    void ExtremeSearch(bool highest, int column);
+    void ExportAndOpen(bool xml);
+    void ConnectHandlers();
     void BuildMenu();
     void BuildTabs();
 };

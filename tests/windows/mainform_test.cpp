@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "folders.h"
 #include "globals.h"
 #include "mainform.h"
 #include "uiseams.h"
@@ -8,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTextBrowser>
+
 #include <QTest>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,12 @@ class MainWindow : public ::testing::Test {
                             testfx::Row(1, "Alpha", "Last", "12", -33.971, -18.6)});
         for (int r = 2; r <= 7; ++r)
             dir.WriteStations(r, 2);
+        aerolune::AppFolder = dir.root.string() + "/";
+        std::filesystem::create_directories(dir.root / "Report");
+        std::ofstream(dir.root / "Report" / "template.htm", std::ios::binary)
+            << "<p><#stn> <#lat><#dla></p>\n";
         Seams().showError = [this](QWidget*, const QString& m) { errors << m; };
+        Seams().shellOpen = [this](const QString& p) { opened << p; };
         weather = std::make_unique<TWeather>();
         weather->SetRegion(1);
         Weather = weather.get();
@@ -53,6 +62,7 @@ class MainWindow : public ::testing::Test {
     std::unique_ptr<TWeather> weather;
     std::unique_ptr<Tmainform> form;
     QStringList errors;
+    QStringList opened;
 };
 
 } // namespace
@@ -122,4 +132,60 @@ TEST_F(MainWindow, ErrorWhileCreatingStillCreatesTheWindow) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Data/region1.csv")));
     EXPECT_EQ(Text("edStation"), QString());
+}
+
+TEST_F(MainWindow, ReportPageIsWrittenAndShown) {
+    form = std::make_unique<Tmainform>();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    std::ifstream page(dir.root / "Report" / "climate.htm", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<p>Last, Prov Last 34.0South</p>\r\n");
+    EXPECT_EQ(form->ReportLines, QStringList{QStringLiteral("<p>Last, Prov Last 34.0South</p>")});
+    EXPECT_TRUE(
+        form->WebBrowser1->source().toLocalFile().endsWith(QStringLiteral("Report/climate.htm")));
+}
+
+TEST_F(MainWindow, MissingTemplateKeepsThePreviousPage) {
+    form = std::make_unique<Tmainform>();
+    const QStringList before = form->ReportLines;
+    std::filesystem::remove(dir.root / "Report" / "template.htm");
+    Click("Label12");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot open file \"")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Report/template.htm")));
+    EXPECT_EQ(Text("edStation"), QStringLiteral("First")); // boxes already show the new station
+    EXPECT_EQ(form->ReportLines, before);
+}
+
+TEST(ReportTags, ValuesForASouthWesternStation) {
+    TWeather w;
+    w.ParseRow(testfx::Row(1, "Z", "Cape <b>Town</b>", "1", -33.97, -18.6));
+    w.Elevation = -99;
+    w.ExtremeWS[0] = -99.9;
+    w.ProvState.clear();
+    Weather = &w;
+    testfx::TempDataDir dir;
+    Seams().showError = [](QWidget*, const QString&) {};
+    Tmainform form;
+    const std::pair<const char*, const char*> cases[] = {
+        {"stn", "Cape &lt;b&gt;Town&lt;/b&gt;, "},
+        {"lat", "34.0"},
+        {"dla", "South"},
+        {"lng", "18.6"},
+        {"dln", "West"},
+        {"alt", "-99"},
+        {"wsx", "-99.9"},
+        {"dbc", "0.3"},
+        {"wbc", "0.3"},
+        {"dbh", "0.1"},
+        {"dbx", "0.3"},
+        {"dbn", "0.3"},
+        {"wbx", "0.6"},
+        {"Stn", "???"},
+        {"foo", "???"},
+    };
+    for (const auto& [tag, want] : cases)
+        EXPECT_EQ(form.PageProducer1HTMLTag(tag), want) << tag;
+    Weather = nullptr;
+    ResetSeams();
 }

@@ -1,0 +1,74 @@
+// The report page: the template with its tags replaced by the current
+// station's values, saved beside the program and shown in WebBrowser1.
+#include "mainform.h"
+
+#include "errors.h"
+#include "fixedpoint.h"
+#include "folders.h"
+#include "globals.h"
+#include "lineio.h"
+#include "pageproducer.h"
+#include "uiseams.h"
+#include "weather.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+using aerolune::FormatFixed;
+
+namespace {
+std::string ReadWholeFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw aerolune::EInOutError(aerolune::OpenErrorMessage(fileName, errno ? errno : ENOENT));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw aerolune::EInOutError(aerolune::OpenErrorMessage(fileName, EIO));
+    return ss.str();
+}
+} // namespace
+
+std::string Tmainform::PageProducer1HTMLTag(const std::string& TagString) const {
+    const aerolune::TWeather& w = *Weather;
+    auto real = [](double v) { return FormatFixed(v, 1); };
+    if (TagString == "stn") return aerolune::HtmlEscape(w.Station + ", " + w.ProvState);
+    if (TagString == "lat") return real(std::fabs(w.Latitude));
+    if (TagString == "dla") return aerolune::HtmlEscape(w.LatitudeWord());
+    if (TagString == "lng") return real(std::fabs(w.Longitude));
+    if (TagString == "dln") return aerolune::HtmlEscape(w.LongitudeWord());
+    if (TagString == "alt") return aerolune::FormatInt(w.Elevation);
+    if (TagString == "dbc") return real(w.CoolingDBWB[0]);
+    if (TagString == "wbc") return real(w.CoolingDBWB[1]);
+    if (TagString == "dbh") return real(w.HeatingDB[0]);
+    if (TagString == "dbx") return real(w.ExtremeDB[0]);
+    if (TagString == "dbn") return real(w.ExtremeDB[1]);
+    if (TagString == "wbx") return real(w.ExtremeMaxWB);
+    if (TagString == "wsx") return real(w.ExtremeWS[0]);
+    return "???";
+}
+
+void Tmainform::ShowReport() {
+    const std::string templateName = aerolune::AppFolder + "Report/template.htm";
+    const std::string content =
+        aerolune::ExpandTemplate(ReadWholeFile(templateName), [this](const std::string& tag) {
+            return PageProducer1HTMLTag(tag);
+        });
+    const std::vector<std::string> lines = aerolune::SplitLines(content);
+    ReportLines.clear();
+    for (const auto& l : lines)
+        ReportLines << aerolune::FromBytes(l);
+
+    const std::string pageName = aerolune::AppFolder + "Report/climate.htm";
+    aerolune::SaveLines(pageName, lines);
+
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(pageName));
+    if (WebBrowser1->source() == url)
+        WebBrowser1->reload();
+    else
+        WebBrowser1->setSource(url);
+}
