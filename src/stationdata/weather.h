@@ -18,6 +18,12 @@ inline constexpr int MissingInt = -99;
 inline constexpr double MissingReal = -99.9;
 inline constexpr int RowValueCount = 126;
 
+// One value per hour of a design day, elements 0 to 23.
+using TDayProfile = std::array<double, 24>;
+// Fraction of the daily range by which each hour of the profile lies below the
+// design dry bulb (ASHRAE fractions of the daily temperature range).
+extern const TDayProfile DayFraction;
+
 // Month names indexed 1 (January) to 12; element 0 is unused.
 extern const std::array<const char*, 13> MonthNames;
 
@@ -80,6 +86,10 @@ class TWeather {
     double MonthWB(int Month) const { return MonthlyDBWB[static_cast<std::size_t>(2 * Month + 1)]; }
     std::string LatitudeWord() const { return Latitude >= 0 ? "North" : "South"; }
     std::string LongitudeWord() const { return Longitude >= 0 ? "East" : "West"; }
+
+    // The hourly dry bulbs and wet bulbs of the design day of Month
+    // (0 = January .. 11 = December). The record is not changed.
+    void DailyProfile(int Month, TDayProfile& DB, TDayProfile& WB) const;
 
     // Cursor operations over the region files.
     void SetRegion(int Value) { Region = Value; }

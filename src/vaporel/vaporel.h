@@ -2,8 +2,29 @@
  *
  * Units are those of the station files: pressure in kPa, temperatures in
  * degrees Celsius, humidity ratio in kg of water per kg of dry air, enthalpy
- * in kJ per kg of dry air, elevation in metres. Every function returns NaN for
- * an input outside its valid range or an unknown kind code.
+ * in kJ per kg of dry air, elevation in metres. The relations are those of
+ * the ASHRAE Handbook - Fundamentals, chapter 1: saturation pressure over ice
+ * below 0.01 degC and over water above it, wet-bulb relations over ice below
+ * 0 degC and over water above it. Solved temperatures are within 1e-6 degC.
+ *
+ * Every function returns NaN for an input outside its valid range or an
+ * unknown kind code:
+ *   - any argument NaN or infinite;
+ *   - a pressure of zero or less;
+ *   - a temperature outside -100..200 degC, or one at which the saturation
+ *     pressure reaches the total pressure (water boils);
+ *   - a wet bulb above the dry bulb, or below the wet bulb of dry air at that
+ *     dry bulb and pressure (it would need a negative humidity ratio);
+ *   - a negative humidity ratio; a dew point is also NaN for no water vapour
+ *     at all or so little that it would lie below -100 degC.
+ * Just above 0 degC a narrow band of humidity ratios satisfies both the wet-
+ * bulb relation over ice (just below 0 degC) and the one over water (just
+ * above); the wet bulb over ice is returned.
+ * A dew point above the dry bulb is accepted: the wet bulb of such air lies
+ * above the dry bulb (below the dew point), and callers that need a wet bulb
+ * no higher than the dry bulb clip it.
+ * Functions never loop without end and keep no state: they may be called from
+ * any thread.
  */
 #ifndef VAPOREL_H
 #define VAPOREL_H
@@ -20,7 +41,8 @@ extern "C" {
 #define VAPOREL_API __attribute__((visibility("default")))
 #endif
 
-/* Kind codes: what the third argument of DewPoint and WetBulb is. */
+/* Kind codes: what the third argument of DewPoint and WetBulb is. Any other
+ * code gives NaN. */
 enum { VAPOREL_KIND_WETBULB = 0, VAPOREL_KIND_DEWPOINT = 4 };
 
 /* Dew point from pressure, dry bulb and a third value named by Kind
@@ -42,7 +64,8 @@ VAPOREL_API double HumRatioFromWetBulb(double DryBulb, double WetBulb, double Pr
 VAPOREL_API double WetBulbFromHumRatio(double DryBulb, double HumRatio, double Pressure);
 /* Moist-air enthalpy from dry bulb and humidity ratio, kJ/kg dry air. */
 VAPOREL_API double MoistAirEnthalpy(double DryBulb, double HumRatio);
-/* Standard atmospheric pressure at an elevation, kPa. */
+/* Standard atmospheric pressure at an elevation, kPa; NaN at and above the
+ * elevation where the standard atmosphere runs out (about 44.3 km). */
 VAPOREL_API double StandardPressure(double Elevation);
 
 #ifdef __cplusplus

@@ -1,0 +1,315 @@
+// Moist-air psychrometrics after the ASHRAE Handbook - Fundamentals (2017),
+// chapter 1 "Psychrometrics". Equation numbers below refer to that chapter.
+//
+// The public functions take pressures in kPa and temperatures in degrees
+// Celsius. Internally the saturation pressure is evaluated in Pa as the
+// Hyland-Wexler correlations are written, and converted at the edges.
+
+#include "vaporel.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+constexpr double ZeroCelsius = 273.15;  // K
+constexpr double TriplePoint = 0.01;    // degC, switch of Eqs. (5) and (6)
+constexpr double FreezingPoint = 0.0;   // degC, switch of Eqs. (33) and (35)
+constexpr double MinTemperature = -100; // degC, lower limit of Eq. (5)
+constexpr double MaxTemperature = 200;  // degC, upper limit of Eq. (6)
+constexpr double MolarRatio = 0.621945; // Mw / Mda, Eq. (20)
+
+// Solvers stop when the last correction is below this, in degC.
+constexpr double Tolerance = 1e-6;
+// Ample for the Newton steps and a bisection over the whole range
+// (300 degC / 2^29 < 1e-6); a solve that has not met the tolerance by then
+// returns its best estimate rather than looping on.
+constexpr int MaxIterations = 100;
+
+bool InRange(double T) {
+    return T >= MinTemperature && T <= MaxTemperature;
+}
+bool ValidPressure(double P) {
+    return P > 0 && std::isfinite(P);
+}
+
+// Natural log of the saturation pressure in Pa, and its derivative with
+// respect to temperature, at T degC.
+// Over ice below the triple point: Eq. (5), Hyland and Wexler, -100..0.01 degC.
+// Over liquid water from the triple point: Eq. (6), 0.01..200 degC.
+struct TLnSat {
+    double Value;
+    double Slope; // d(ln pws)/dt, 1/K
+};
+
+TLnSat LnSatPressure(double t) {
+    const double T = t + ZeroCelsius;
+    const double lnT = std::log(T);
+    if (t < TriplePoint) {
+        constexpr double C1 = -5.6745359e+03, C2 = 6.3925247e+00, C3 = -9.6778430e-03,
+                         C4 = 6.2215701e-07, C5 = 2.0747825e-09, C6 = -9.4840240e-13,
+                         C7 = 4.1635019e+00;
+        const double v = C1 / T + C2 + T * (C3 + T * (C4 + T * (C5 + T * C6))) + C7 * lnT;
+        const double d = -C1 / (T * T) + C3 + T * (2 * C4 + T * (3 * C5 + T * 4 * C6)) + C7 / T;
+        return {v, d};
+    }
+    constexpr double C8 = -5.8002206e+03, C9 = 1.3914993e+00, C10 = -4.8640239e-02,
+                     C11 = 4.1764768e-05, C12 = -1.4452093e-08, C13 = 6.5459673e+00;
+    const double v = C8 / T + C9 + T * (C10 + T * (C11 + T * C12)) + C13 * lnT;
+    const double d = -C8 / (T * T) + C10 + T * (2 * C11 + T * 3 * C12) + C13 / T;
+    return {v, d};
+}
+
+// Saturation pressure in kPa (Eqs. (5), (6)); the caller checks the range.
+double SatPressureKPa(double t) {
+    return std::exp(LnSatPressure(t).Value) * 1e-3;
+}
+
+// Humidity ratio of air whose water vapour has partial pressure Pw at total
+// pressure P, Eq. (20). NaN when the vapour would make up the whole pressure.
+double HumRatioFromVapPres(double Pw, double P) {
+    if (!(Pw < P)) return NaN;
+    return MolarRatio * Pw / (P - Pw);
+}
+
+// Partial pressure of the water vapour from the humidity ratio: Eq. (20)
+// solved for pw, as Eq. (36) writes it.
+double VapPresFromHumRatio(double W, double P) {
+    return P * W / (MolarRatio + W);
+}
+
+// Root of an increasing residual F within the bracket [Lo, Hi], where
+// F(Lo) < 0 < F(Hi). Newton steps while they stay inside the bracket, which
+// shrinks with every evaluation; bisection when a step would leave it, and
+// only bisection after NewtonLimit steps, so every solve ends.
+// F gives the residual and its derivative at a point.
+constexpr int NewtonLimit = 30;
+
+template <typename TFunc> double SolveBracketed(TFunc F, double Lo, double Hi, double Guess) {
+    double x = (Guess > Lo && Guess < Hi) ? Guess : 0.5 * (Lo + Hi);
+    for (int i = 0; i < MaxIterations; ++i) {
+        double f, df;
+        F(x, f, df);
+        if (!std::isfinite(f)) return NaN;
+        if (f == 0) return x;
+        if (f < 0)
+            Lo = x;
+        else
+            Hi = x;
+        const double dx = f / df;
+        if (df > 0 && std::fabs(dx) < Tolerance)
+            return x - dx; // Newton converges quadratically: x - dx is far closer still
+        double next = x - dx;
+        if (i >= NewtonLimit || !(df > 0) || !(next > Lo && next < Hi)) next = 0.5 * (Lo + Hi);
+        const double step = std::fabs(next - x);
+        x = next;
+        if (step < Tolerance || Hi - Lo < Tolerance) return x;
+    }
+    return x;
+}
+
+// Dew point (frost point below the triple point) of vapour at Pw kPa: the
+// inverse of Eqs. (5) and (6), solved by Newton's method on ln pws.
+double DewPointFromVapPres(double Pw) {
+    if (!(Pw > 0) || !std::isfinite(Pw)) return NaN;
+    const double lnPw = std::log(Pw * 1e3);
+    const double lnLo = LnSatPressure(MinTemperature).Value;
+    const double lnHi = LnSatPressure(MaxTemperature).Value;
+    if (lnPw < lnLo || lnPw > lnHi) return NaN;
+    // Start from the Magnus approximation over water, close enough for Newton
+    // to finish in two or three steps over the whole range.
+    const double g = lnPw - std::log(611.2);
+    const double guess =
+        std::fmin(std::fmax(243.12 * g / (17.62 - g), MinTemperature + 1), MaxTemperature - 1);
+    return SolveBracketed(
+        [lnPw](double t, double& f, double& df) {
+            const TLnSat s = LnSatPressure(t);
+            f = s.Value - lnPw;
+            df = s.Slope;
+        },
+        MinTemperature, MaxTemperature, guess);
+}
+
+// Humidity ratio from dry bulb t and wet bulb Tw at P kPa: Eq. (33) for a wet
+// bulb at or above freezing, Eq. (35) below it, with the saturation humidity
+// ratio at the wet bulb, Eq. (20) at pw = pws(Tw). Also gives dW/dTw.
+// OverIce picks Eq. (35); the callers pass Tw < FreezingPoint except at the
+// freezing point itself, where both relations meet. Returns false where the
+// saturation humidity ratio is undefined.
+bool HumRatioAtWetBulb(double t, double Tw, double P, double& W, double& dW, bool OverIce) {
+    const TLnSat s = LnSatPressure(Tw);
+    const double pws = std::exp(s.Value) * 1e-3;
+    if (!(pws < P)) return false;
+    const double ws = MolarRatio * pws / (P - pws);
+    const double dws = MolarRatio * P * pws * s.Slope / ((P - pws) * (P - pws));
+    double a, b, c, d; // numerator (a - b Tw) Ws - 1.006 (t - Tw); denominator c - d Tw
+    if (!OverIce) {
+        a = 2501, b = 2.326, c = 2501 + 1.86 * t, d = 4.186; // Eq. (33)
+    } else {
+        a = 2830, b = 0.24, c = 2830 + 1.86 * t, d = 2.1; // Eq. (35)
+    }
+    const double num = (a - b * Tw) * ws - 1.006 * (t - Tw);
+    const double den = c - d * Tw;
+    const double dnum = -b * ws + (a - b * Tw) * dws + 1.006;
+    W = num / den;
+    dW = (dnum * den + num * d) / (den * den);
+    return true;
+}
+
+bool HumRatioAtWetBulb(double t, double Tw, double P, double& W, double& dW) {
+    return HumRatioAtWetBulb(t, Tw, P, W, dW, Tw < FreezingPoint);
+}
+
+// Wet bulb of air at dry bulb t with humidity ratio W, solving Eq. (33) or
+// (35) for the wet bulb within [Lo, Hi].
+//
+// Each relation rises with the wet bulb, but at the freezing point the ice
+// relation gives the higher humidity ratio, so for a narrow band of humidity
+// ratios both a wet bulb just below freezing (over ice) and one just above it
+// (over water) satisfy their relation. The lower one, over ice, is taken.
+double SolveWetBulb(double t, double W, double P, double Lo, double Hi, double Guess) {
+    if (Lo < FreezingPoint && Hi > FreezingPoint) {
+        double w0, dw0;
+        if (!HumRatioAtWetBulb(t, FreezingPoint, P, w0, dw0, true)) return NaN;
+        if (w0 >= W)
+            Hi = FreezingPoint;
+        else
+            Lo = FreezingPoint;
+    }
+    return SolveBracketed(
+        [=](double Tw, double& f, double& df) {
+            double w, dw;
+            if (!HumRatioAtWetBulb(t, Tw, P, w, dw)) {
+                f = NaN, df = 0;
+                return;
+            }
+            f = w - W;
+            df = dw;
+        },
+        Lo, Hi, Guess);
+}
+
+// Whether a dew point, with its dry bulb and pressure, describes air whose
+// wet bulb can be found.
+bool ValidDewPoint(double P, double t, double Td) {
+    return ValidPressure(P) && InRange(t) && InRange(Td) && SatPressureKPa(std::fmax(t, Td)) < P;
+}
+
+// Wet bulb from dry bulb, dew point and pressure. The wet bulb lies between
+// the dew point and the dry bulb; a dew point above the dry bulb (air holding
+// more water than it can at that temperature) yields the formal solution,
+// which lies above the dry bulb.
+
+double WetBulbFromDewPoint(double P, double t, double Td) {
+    if (!ValidDewPoint(P, t, Td)) return NaN;
+    const double W = HumRatioFromVapPres(SatPressureKPa(Td), P);
+    if (Td == t) return t;
+    // The wet bulb lies about a third of the way from the dew point to the
+    // dry bulb; Newton refines that.
+    return SolveWetBulb(t, W, P, std::fmin(t, Td), std::fmax(t, Td), Td + (t - Td) / 3);
+}
+
+double HumRatioFromWetBulbChecked(double t, double Tw, double P) {
+    if (!ValidPressure(P) || !InRange(t) || !InRange(Tw) || Tw > t) return NaN;
+    double W, dW;
+    if (!HumRatioAtWetBulb(t, Tw, P, W, dW) || W < 0) return NaN;
+    return W;
+}
+
+double DewPointFromHumRatioChecked(double W, double P) {
+    if (!ValidPressure(P) || !(W > 0) || !std::isfinite(W)) return NaN;
+    return DewPointFromVapPres(VapPresFromHumRatio(W, P));
+}
+
+} // namespace
+
+extern "C" {
+
+double DewPoint(double Pressure, double DryBulb, double Third, int32_t Kind) {
+    switch (Kind) {
+    case VAPOREL_KIND_WETBULB: {
+        const double W = HumRatioFromWetBulbChecked(DryBulb, Third, Pressure);
+        if (W == 0) // dry air has no dew point
+            return NaN;
+        const double Td = DewPointFromHumRatioChecked(W, Pressure);
+        if (std::isnan(Td)) return NaN;
+        // A wet bulb equal to the dry bulb means saturation; keep the exact
+        // value rather than a solver's last digits.
+        return Third == DryBulb ? DryBulb : Td;
+    }
+    case VAPOREL_KIND_DEWPOINT:
+        return ValidDewPoint(Pressure, DryBulb, Third) ? Third : NaN;
+    default:
+        return NaN;
+    }
+}
+
+double WetBulb(double Pressure, double DryBulb, double Third, int32_t Kind) {
+    switch (Kind) {
+    case VAPOREL_KIND_DEWPOINT:
+        return WetBulbFromDewPoint(Pressure, DryBulb, Third);
+    case VAPOREL_KIND_WETBULB:
+        return std::isnan(HumRatioFromWetBulbChecked(DryBulb, Third, Pressure)) ? NaN : Third;
+    default:
+        return NaN;
+    }
+}
+
+double VapSatPressure(double DryBulb) {
+    return InRange(DryBulb) ? SatPressureKPa(DryBulb) : NaN;
+}
+
+double HumRatioFromDewPoint(double DewPoint, double Pressure) {
+    if (!ValidPressure(Pressure) || !InRange(DewPoint)) return NaN;
+    return HumRatioFromVapPres(SatPressureKPa(DewPoint), Pressure);
+}
+
+double DewPointFromHumRatio(double HumRatio, double Pressure) {
+    return DewPointFromHumRatioChecked(HumRatio, Pressure);
+}
+
+double HumRatioFromWetBulb(double DryBulb, double WetBulb, double Pressure) {
+    return HumRatioFromWetBulbChecked(DryBulb, WetBulb, Pressure);
+}
+
+double WetBulbFromHumRatio(double DryBulb, double HumRatio, double Pressure) {
+    if (!ValidPressure(Pressure) || !InRange(DryBulb) || !(HumRatio >= 0) ||
+        !std::isfinite(HumRatio))
+        return NaN;
+    if (!(SatPressureKPa(DryBulb) < Pressure)) return NaN;
+    // The wet bulb lies between the dew point and the dry bulb. Air too dry
+    // for a dew point within the range (dry air among it) has its wet bulb
+    // somewhere below the dry bulb, down to the lower end of the range.
+    double lo = MinTemperature, hi = DryBulb;
+    const double pw = VapPresFromHumRatio(HumRatio, Pressure);
+    if (pw >= SatPressureKPa(MinTemperature)) {
+        const double Td = DewPointFromVapPres(pw);
+        if (std::isnan(Td)) return NaN;
+        if (Td > DryBulb)
+            hi = Td, lo = DryBulb;
+        else
+            lo = Td;
+        if (!(SatPressureKPa(hi) < Pressure)) return NaN;
+    } else {
+        double w, dw;
+        if (!HumRatioAtWetBulb(DryBulb, lo, Pressure, w, dw) || w > HumRatio)
+            return NaN; // the wet bulb would lie below the range
+    }
+    if (lo == hi) return lo;
+    return SolveWetBulb(DryBulb, HumRatio, Pressure, lo, hi, lo + (hi - lo) * 2 / 3);
+}
+
+double MoistAirEnthalpy(double DryBulb, double HumRatio) {
+    if (!std::isfinite(DryBulb) || !(HumRatio >= 0) || !std::isfinite(HumRatio)) return NaN;
+    return 1.006 * DryBulb + HumRatio * (2501 + 1.86 * DryBulb); // Eq. (30)
+}
+
+double StandardPressure(double Elevation) {
+    const double base = 1 - 2.25577e-5 * Elevation;
+    if (!(base > 0) || !std::isfinite(base)) return NaN;
+    return 101.325 * std::pow(base, 5.2559); // Eq. (3)
+}
+
+} // extern "C"

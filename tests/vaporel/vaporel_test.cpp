@@ -1,0 +1,204 @@
+// The psychrometric library against reference points, its own consistency
+// over a sweep of conditions, and its answers to input it cannot serve.
+
+#include "numconv.h"
+#include "vaporel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct TReferencePoint {
+    double Pressure, DryBulb, DewPoint, WetBulb, DewPointFromWetBulb, HumRatioGPerKg;
+};
+
+std::vector<TReferencePoint> ReadReference() {
+    std::ifstream in(std::string(AEROLUNE_TEST_DATA) + "/psychrometrics.csv");
+    std::vector<TReferencePoint> points;
+    std::string line;
+    std::getline(in, line); // column names
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        double v[6];
+        std::size_t start = 0;
+        for (int i = 0; i < 6; ++i) {
+            const std::size_t comma = line.find(',', start);
+            const std::string field = line.substr(start, comma - start);
+            if (!aerolune::TryStrToFloat(field, v[i]))
+                ADD_FAILURE() << "not a number: " << field << " in " << line;
+            start = comma + 1;
+        }
+        points.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+    }
+    return points;
+}
+
+TEST(VaporelReference, EveryRowWithinTolerance) {
+    const auto points = ReadReference();
+    ASSERT_EQ(points.size(), 120u);
+    for (const auto& r : points) {
+        SCOPED_TRACE(testing::Message() << "p=" << r.Pressure << " db=" << r.DryBulb
+                                        << " dp=" << r.DewPoint << " wb=" << r.WetBulb);
+        EXPECT_NEAR(WetBulb(r.Pressure, r.DryBulb, r.DewPoint, VAPOREL_KIND_DEWPOINT), r.WetBulb,
+                    0.001);
+        EXPECT_NEAR(DewPoint(r.Pressure, r.DryBulb, r.WetBulb, VAPOREL_KIND_WETBULB),
+                    r.DewPointFromWetBulb, 0.001);
+        const double w = HumRatioFromDewPoint(r.DewPoint, r.Pressure) * 1000;
+        EXPECT_NEAR(w, r.HumRatioGPerKg, 0.001 * r.HumRatioGPerKg);
+        // The humidity-ratio forms agree with the same points.
+        EXPECT_NEAR(DewPointFromHumRatio(r.HumRatioGPerKg / 1000, r.Pressure), r.DewPoint, 0.001);
+        EXPECT_NEAR(WetBulbFromHumRatio(r.DryBulb, r.HumRatioGPerKg / 1000, r.Pressure), r.WetBulb,
+                    0.001);
+        EXPECT_NEAR(HumRatioFromWetBulb(r.DryBulb, r.WetBulb, r.Pressure) * 1000, r.HumRatioGPerKg,
+                    0.001 * r.HumRatioGPerKg);
+    }
+}
+
+// Published values of the saturation pressure and of the standard atmosphere.
+TEST(VaporelRelations, SaturationPressureStandardPressureEnthalpy) {
+    EXPECT_NEAR(VapSatPressure(20), 2.3389, 0.0002);
+    EXPECT_NEAR(VapSatPressure(-20), 0.10326, 0.00002); // over ice
+    EXPECT_NEAR(VapSatPressure(0.01), 0.61166, 0.00002);
+    EXPECT_NEAR(VapSatPressure(100), 101.42, 0.01);
+    EXPECT_DOUBLE_EQ(StandardPressure(0), 101.325);
+    EXPECT_NEAR(StandardPressure(1500), 84.556, 0.001);
+    EXPECT_NEAR(StandardPressure(-500), 107.478, 0.001);
+    EXPECT_DOUBLE_EQ(MoistAirEnthalpy(20, 0), 20.12);
+    EXPECT_NEAR(MoistAirEnthalpy(20, 0.01), 20.12 + 0.01 * (2501 + 1.86 * 20), 1e-12);
+}
+
+// The ice and water curves meet at the triple point, and both rise steadily.
+TEST(VaporelRelations, SaturationPressureContinuousAtTriplePoint) {
+    const double below = VapSatPressure(std::nextafter(0.01, 0.0));
+    const double at = VapSatPressure(0.01);
+    EXPECT_NEAR(below / at, 1, 1e-6);
+    double last = 0;
+    for (double t = -100; t <= 200; t += 0.005) {
+        const double p = VapSatPressure(t);
+        ASSERT_GT(p, last) << t;
+        last = p;
+    }
+}
+
+// Over pressures from high plateaus to below sea level, dry bulbs from arctic
+// to desert, and dew points from saturation to very dry air: the wet bulb
+// lies between the dew point and the dry bulb, and each function inverts the
+// other to far better than the solver tolerance.
+TEST(VaporelRelations, SweepOrderAndRoundTrips) {
+    int points = 0;
+    for (double p : {60.0, 70.0, 84.556, 95.461, 101.325, 105.0}) {
+        for (double t = -40; t <= 50; t += 0.5) {
+            SCOPED_TRACE(testing::Message() << "p=" << p << " t=" << t);
+            for (double depression = 0; depression <= 40; depression += 0.37) {
+                const double dp = t - depression;
+                const double wb = WetBulb(p, t, dp, VAPOREL_KIND_DEWPOINT);
+                ASSERT_LE(dp, wb + 1e-9) << dp;
+                ASSERT_LE(wb, t + 1e-9) << dp;
+                ASSERT_NEAR(DewPoint(p, t, wb, VAPOREL_KIND_WETBULB), dp, 1e-6) << dp;
+                const double w = HumRatioFromDewPoint(dp, p);
+                ASSERT_NEAR(HumRatioFromWetBulb(t, wb, p), w, 1e-9) << dp;
+                ASSERT_NEAR(DewPointFromHumRatio(w, p), dp, 1e-6) << dp;
+                ASSERT_NEAR(WetBulbFromHumRatio(t, w, p), wb, 1e-6) << dp;
+                ++points;
+            }
+        }
+    }
+    EXPECT_GT(points, 100000);
+}
+
+// Near freezing the wet bulb switches from the relation over water to the one
+// over ice; the solution there still satisfies its relation exactly and the
+// dew point comes back.
+TEST(VaporelRelations, WetBulbAcrossFreezingPoint) {
+    for (double t : {0.5, 3.0, 8.0, 15.0}) {
+        SCOPED_TRACE(testing::Message() << "t=" << t);
+        for (double dp = -30; dp <= 0.5 && dp <= t; dp += 0.01) {
+            const double wb = WetBulb(101.325, t, dp, VAPOREL_KIND_DEWPOINT);
+            ASSERT_TRUE(std::isfinite(wb)) << dp;
+            ASSERT_NEAR(HumRatioFromWetBulb(t, wb, 101.325), HumRatioFromDewPoint(dp, 101.325),
+                        1e-9)
+                << dp;
+            ASSERT_NEAR(DewPoint(101.325, t, wb, VAPOREL_KIND_WETBULB), dp, 1e-6) << dp;
+        }
+    }
+}
+
+TEST(VaporelKinds, ThirdValueOfItsOwnKindComesBackAsGiven) {
+    EXPECT_EQ(WetBulb(101.325, 30, 22.5, VAPOREL_KIND_WETBULB), 22.5);
+    EXPECT_EQ(DewPoint(101.325, 30, 18.25, VAPOREL_KIND_DEWPOINT), 18.25);
+    // Saturated air: all three temperatures are one.
+    EXPECT_EQ(DewPoint(101.325, 12.5, 12.5, VAPOREL_KIND_WETBULB), 12.5);
+    EXPECT_EQ(WetBulb(101.325, 12.5, 12.5, VAPOREL_KIND_DEWPOINT), 12.5);
+}
+
+// A dew point above the dry bulb (air holding more water than it can at that
+// temperature) gives a wet bulb above the dry bulb, below the dew point; the
+// daily profile relies on seeing it above and clips it.
+TEST(VaporelKinds, DewPointAboveDryBulbGivesWetBulbAboveIt) {
+    const double wb = WetBulb(101.325, 10, 15, VAPOREL_KIND_DEWPOINT);
+    EXPECT_GT(wb, 10);
+    EXPECT_LT(wb, 15);
+    EXPECT_EQ(DewPoint(101.325, 10, 15, VAPOREL_KIND_DEWPOINT), 15);
+}
+
+struct TInvalidCase {
+    const char* What;
+    double Value;
+};
+
+TEST(VaporelInvalid, NaNForWhatCannotBeAnswered) {
+    const TInvalidCase cases[] = {
+        {"unknown kind 1", DewPoint(101.325, 30, 20, 1)},
+        {"unknown kind 3", WetBulb(101.325, 30, 20, 3)},
+        {"unknown kind -1", DewPoint(101.325, 30, 20, -1)},
+        {"unknown kind 5", WetBulb(101.325, 30, 20, 5)},
+        {"wet bulb above dry bulb", DewPoint(101.325, 20, 20.5, VAPOREL_KIND_WETBULB)},
+        {"wet bulb above dry bulb, as given", WetBulb(101.325, 20, 20.5, VAPOREL_KIND_WETBULB)},
+        {"wet bulb below that of dry air", DewPoint(101.325, 50, 10, VAPOREL_KIND_WETBULB)},
+        {"wet bulb below that of dry air, as given",
+         WetBulb(101.325, 50, 10, VAPOREL_KIND_WETBULB)},
+        {"humidity ratio of a wet bulb too low", HumRatioFromWetBulb(50, 10, 101.325)},
+        {"NaN pressure", WetBulb(NaN, 30, 20, VAPOREL_KIND_DEWPOINT)},
+        {"NaN dry bulb", WetBulb(101.325, NaN, 20, VAPOREL_KIND_DEWPOINT)},
+        {"NaN dew point", WetBulb(101.325, 30, NaN, VAPOREL_KIND_DEWPOINT)},
+        {"NaN wet bulb", DewPoint(101.325, 30, NaN, VAPOREL_KIND_WETBULB)},
+        {"NaN dry bulb with wet bulb", DewPoint(101.325, NaN, 20, VAPOREL_KIND_WETBULB)},
+        {"missing pressure", DewPoint(-99.9, 30, 20, VAPOREL_KIND_WETBULB)},
+        {"missing pressure, saturated air", DewPoint(-99.9, 30, 30, VAPOREL_KIND_WETBULB)},
+        {"missing pressure, dew point as given", DewPoint(-99.9, 30, 20, VAPOREL_KIND_DEWPOINT)},
+        {"zero pressure", WetBulb(0, 30, 20, VAPOREL_KIND_DEWPOINT)},
+        {"infinite pressure", WetBulb(INFINITY, 30, 20, VAPOREL_KIND_DEWPOINT)},
+        {"dry bulb below range", WetBulb(101.325, -120, -130, VAPOREL_KIND_DEWPOINT)},
+        {"dew point below range", WetBulb(101.325, 30, -150, VAPOREL_KIND_DEWPOINT)},
+        {"dry bulb above boiling", WetBulb(101.325, 120, 20, VAPOREL_KIND_DEWPOINT)},
+        {"saturation pressure out of range", VapSatPressure(250)},
+        {"negative humidity ratio", DewPointFromHumRatio(-0.001, 101.325)},
+        {"no vapour, no dew point", DewPointFromHumRatio(0, 101.325)},
+        {"negative humidity ratio for a wet bulb", WetBulbFromHumRatio(20, -0.001, 101.325)},
+        {"negative humidity ratio for enthalpy", MoistAirEnthalpy(20, -0.001)},
+        {"elevation beyond the atmosphere", StandardPressure(50000)},
+        {"NaN elevation", StandardPressure(NaN)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(std::isnan(c.Value)) << c.What << ": " << c.Value;
+}
+
+// Dry air still has a wet bulb, the lowest one the dry bulb allows; its
+// humidity ratio is zero and nothing below it is valid.
+TEST(VaporelInvalid, DryAirIsTheLowerLimit) {
+    const double wb = WetBulbFromHumRatio(50, 0, 101.325);
+    ASSERT_TRUE(std::isfinite(wb));
+    EXPECT_NEAR(HumRatioFromWetBulb(50, wb + 1e-6, 101.325), 0, 1e-8);
+    EXPECT_TRUE(std::isnan(HumRatioFromWetBulb(50, wb - 1e-3, 101.325)));
+    EXPECT_TRUE(std::isnan(DewPoint(101.325, 50, wb - 1e-3, VAPOREL_KIND_WETBULB)));
+}
+
+} // namespace
