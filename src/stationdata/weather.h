@@ -17,6 +17,9 @@ namespace aerolune {
 inline constexpr int MissingInt = -99;
 inline constexpr double MissingReal = -99.9;
 inline constexpr int RowValueCount = 126;
+// Result of a search that chose no station (no region file holds a row, or no
+// value beats the starting bound); the record and the cursor are unchanged.
+inline constexpr int NoStationChosen = -1;
 
 // One value per hour of a design day, elements 0 to 23.
 using TDayProfile = std::array<double, 24>;
