@@ -115,12 +115,13 @@ template <typename TFunc> double SolveBracketed(TFunc F, double Lo, double Hi, d
 double DewPointFromVapPres(double Pw) {
     if (!(Pw > 0) || !std::isfinite(Pw)) return NaN;
     const double lnPw = std::log(Pw * 1e3);
-    const double lnLo = LnSatPressure(MinTemperature).Value;
-    const double lnHi = LnSatPressure(MaxTemperature).Value;
+    static const double lnLo = LnSatPressure(MinTemperature).Value;
+    static const double lnHi = LnSatPressure(MaxTemperature).Value;
     if (lnPw < lnLo || lnPw > lnHi) return NaN;
     // Start from the Magnus approximation over water, close enough for Newton
     // to finish in two or three steps over the whole range.
-    const double g = lnPw - std::log(611.2);
+    static const double lnMagnus = std::log(611.2);
+    const double g = lnPw - lnMagnus;
     const double guess =
         std::fmin(std::fmax(243.12 * g / (17.62 - g), MinTemperature + 1), MaxTemperature - 1);
     return SolveBracketed(
@@ -191,10 +192,17 @@ double SolveWetBulb(double t, double W, double P, double Lo, double Hi, double G
         Lo, Hi, Guess);
 }
 
+// Whether the saturation pressure at t stays below the total pressure P.
+// Below 60 degC it is under 20 kPa, which spares the common case the
+// exponential.
+bool BelowBoiling(double t, double P) {
+    return (t <= 60 && P >= 20) || SatPressureKPa(t) < P;
+}
+
 // Whether a dew point, with its dry bulb and pressure, describes air whose
 // wet bulb can be found.
 bool ValidDewPoint(double P, double t, double Td) {
-    return ValidPressure(P) && InRange(t) && InRange(Td) && SatPressureKPa(std::fmax(t, Td)) < P;
+    return ValidPressure(P) && InRange(t) && InRange(Td) && BelowBoiling(std::fmax(t, Td), P);
 }
 
 // Wet bulb from dry bulb, dew point and pressure. The wet bulb lies between
@@ -278,7 +286,7 @@ double WetBulbFromHumRatio(double DryBulb, double HumRatio, double Pressure) {
     if (!ValidPressure(Pressure) || !InRange(DryBulb) || !(HumRatio >= 0) ||
         !std::isfinite(HumRatio))
         return NaN;
-    if (!(SatPressureKPa(DryBulb) < Pressure)) return NaN;
+    if (!BelowBoiling(DryBulb, Pressure)) return NaN;
     // The wet bulb lies between the dew point and the dry bulb. Air too dry
     // for a dew point within the range (dry air among it) has its wet bulb
     // somewhere below the dry bulb, down to the lower end of the range.
@@ -291,7 +299,7 @@ double WetBulbFromHumRatio(double DryBulb, double HumRatio, double Pressure) {
             hi = Td, lo = DryBulb;
         else
             lo = Td;
-        if (!(SatPressureKPa(hi) < Pressure)) return NaN;
+        if (!BelowBoiling(hi, Pressure)) return NaN;
     } else {
         double w, dw;
         if (!HumRatioAtWetBulb(DryBulb, lo, Pressure, w, dw) || w > HumRatio)

@@ -115,4 +115,16 @@ TEST(DailyProfile, JanuaryAndDecember) {
     EXPECT_NEAR(wb[14], 0.5, 1e-6);
 }
 
+// Missing values (-99.9) are used as the numbers they are; the library's NaN
+// for a pressure it cannot use is stored as it comes.
+TEST(DailyProfile, MissingValuesGoInAsNumbers) {
+    const TWeather w = RecordWithMonth(5, 25, 18, aerolune::MissingReal, aerolune::MissingReal);
+    TDayProfile db{}, wb{};
+    w.DailyProfile(5, db, wb);
+    EXPECT_DOUBLE_EQ(db[4], 25 + 99.9);
+    EXPECT_EQ(db[14], 25);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_TRUE(std::isnan(wb[i])) << i;
+}
+
 } // namespace
