@@ -8,6 +8,7 @@ AEROLUNE_PACKAGES=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev
+  nlohmann-json3-dev libxml2-utils
   clang libclang-rt-14-dev
   xvfb xauth
 )
