@@ -1,0 +1,247 @@
+#include "output.h"
+
+#include "fixedpoint.h"
+#include "numconv.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace aerolune;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A real as the listing writes it ("%0.1f"), as a JSON number.
+Json Real(double v) {
+    double rounded = 0;
+    TryStrToFloat(FormatFixed(v, 1), rounded);
+    return rounded;
+}
+
+template <std::size_t N> Json Reals(const std::array<double, N>& v) {
+    Json a = Json::array();
+    for (double x : v)
+        a.push_back(Real(x));
+    return a;
+}
+
+Json Text(const std::string& s) {
+    return AsUtf8(s);
+}
+
+std::string XmlEscaped(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Group(const aerolune::TDayProfile& v) {
+    std::string s;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i > 0) s += ", ";
+        s += FormatFixed(v[i], 1);
+    }
+    return s;
+}
+
+Json StationJson(const TWeather& w) {
+    Json j;
+    j["Region"] = w.Region;
+    j["Country"] = Text(w.Country);
+    j["ProvState"] = Text(w.ProvState);
+    j["Station"] = Text(w.Station);
+    j["WMONumber"] = Text(w.WMONumber);
+    j["Latitude"] = Real(w.Latitude);
+    j["Longitude"] = Real(w.Longitude);
+    j["Elevation"] = w.Elevation;
+    j["StdP"] = Real(w.StdP);
+    j["UTC"] = Real(w.UTC);
+    j["TimeZone"] = Text(w.TimeZone);
+    j["Period"] = w.Period;
+    j["ColdMonth"] = w.ColdMonth;
+    j["HotMonth"] = w.HotMonth;
+    j["HeatingDB"] = Reals(w.HeatingDB);
+    j["ExtremeWS"] = Reals(w.ExtremeWS);
+    j["ColdMonthWS"] = Reals(w.ColdMonthWS);
+    j["HeatingMCWS"] = Reals(w.HeatingMCWS);
+    j["CoolingMCWS"] = Reals(w.CoolingMCWS);
+    j["ExtremeDB"] = Reals(w.ExtremeDB);
+    j["CoolingDBWB"] = Reals(w.CoolingDBWB);
+    j["EvapWBDB"] = Reals(w.EvapWBDB);
+    j["DehDPDBHR"] = Reals(w.DehDPDBHR);
+    j["HumidDPDBHR"] = Reals(w.HumidDPDBHR);
+    j["HotMonthRange"] = Real(w.HotMonthRange);
+    j["ExtremeMaxWB"] = Real(w.ExtremeMaxWB);
+    j["EnthalpyDB"] = Reals(w.EnthalpyDB);
+    j["MonthlyDBWB"] = Reals(w.MonthlyDBWB);
+    j["MonthlyWBDB"] = Reals(w.MonthlyWBDB);
+    j["DailyRange"] = Reals(w.DailyRange);
+    return j;
+}
+
+void WriteLines(std::ostream& out, const std::vector<std::string>& lines) {
+    for (const auto& l : lines)
+        out << l << '\n';
+}
+
+} // namespace
+
+namespace {
+
+bool IsUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t n;
+        unsigned cp;
+        if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3Fu);
+        }
+        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) ||
+            (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string AsUtf8(const std::string& s) {
+    const bool valid = IsUtf8(s);
+    if (valid) return s;
+    std::string out;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void WriteStation(std::ostream& out, TFormat format, const TWeather& w, const double* distance) {
+    std::vector<std::string> lines;
+    switch (format) {
+    case TFormat::ftText:
+        w.ExportText(lines);
+        if (distance) lines.push_back("Distance = " + FormatFixed(*distance, 1) + " km");
+        WriteLines(out, lines);
+        break;
+    case TFormat::ftXml:
+        w.ExportXML(lines);
+        if (distance)
+            lines.insert(lines.end() - 1, "<Distance>" + FormatFixed(*distance, 1) + "</Distance>");
+        WriteLines(out, lines);
+        break;
+    case TFormat::ftJson: {
+        Json j = StationJson(w);
+        if (distance) j["Distance"] = Real(*distance);
+        out << j.dump(2) << '\n';
+        break;
+    }
+    }
+}
+
+void WriteList(std::ostream& out, TFormat format, const std::string& itemKey,
+               const std::vector<std::string>& items) {
+    switch (format) {
+    case TFormat::ftText:
+        WriteLines(out, items);
+        break;
+    case TFormat::ftXml: {
+        const std::string root = itemKey == "Country" ? "countries" : "stations";
+        out << "<" << root << ">\n";
+        for (const auto& s : items)
+            out << "<" << itemKey << ">" << XmlEscaped(s) << "</" << itemKey << ">\n";
+        out << "</" << root << ">\n";
+        break;
+    }
+    case TFormat::ftJson: {
+        Json a = Json::array();
+        for (const auto& s : items)
+            a.push_back(Text(s));
+        out << a.dump(2) << '\n';
+        break;
+    }
+    }
+}
+
+void WriteProfile(std::ostream& out, TFormat format, const TWeather& w, int month,
+                  const TDayProfile& db, const TDayProfile& wb) {
+    const std::string monthName = MonthNames[static_cast<std::size_t>(month + 1)];
+    switch (format) {
+    case TFormat::ftText:
+        out << "Station = " << w.Station << '\n'
+            << "WMONumber = " << w.WMONumber << '\n'
+            << "Month = " << monthName << '\n'
+            << "DryBulb = " << Group(db) << '\n'
+            << "WetBulb = " << Group(wb) << '\n';
+        break;
+    case TFormat::ftXml:
+        out << "<profile>\n"
+            << "<Station>" << XmlEscaped(w.Station) << "</Station>\n"
+            << "<WMONumber>" << XmlEscaped(w.WMONumber) << "</WMONumber>\n"
+            << "<Month>" << month + 1 << "</Month>\n"
+            << "<DryBulb>" << Group(db) << "</DryBulb>\n"
+            << "<WetBulb>" << Group(wb) << "</WetBulb>\n"
+            << "</profile>\n";
+        break;
+    case TFormat::ftJson: {
+        Json j;
+        j["Station"] = Text(w.Station);
+        j["WMONumber"] = Text(w.WMONumber);
+        j["Month"] = month + 1;
+        j["DryBulb"] = Json::array();
+        j["WetBulb"] = Json::array();
+        for (std::size_t h = 0; h < db.size(); ++h) {
+            j["DryBulb"].push_back(Real(db[h]));
+            j["WetBulb"].push_back(Real(wb[h]));
+        }
+        out << j.dump(2) << '\n';
+        break;
+    }
+    }
+}
