@@ -1,5 +1,6 @@
 // Start-up: the number format and the folders first, then the one station
 // record, then the application object and the windows.
+#include "browseform.h"
 #include "folders.h"
 #include "globals.h"
 #include "mainform.h"
@@ -30,11 +31,16 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Aerolune"));
     QApplication::setApplicationDisplayName(QStringLiteral("Aerolune"));
 
+    // The windows, in this order; the first is the main window.
     auto main = std::make_unique<Tmainform>();
     mainform = main.get();
+    auto browse = std::make_unique<Tbrowseform>(main.get());
+    browseform = browse.get();
     main->show();
     const int rc = app.exec();
 
+    browseform = nullptr;
+    browse.reset();
     mainform = nullptr;
     main.reset();
     Weather = nullptr;
