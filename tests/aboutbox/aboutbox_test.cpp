@@ -1,0 +1,106 @@
+// The About box: labels from the version block, the error at creation, and
+// which clicks close it.
+#include "aboutform.h"
+#include "elffile.h"
+#include "uiseams.h"
+#include "versionblock.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace aerolune;
+
+namespace {
+
+class AboutBox : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Seams().showError = [this](QWidget*, const QString& message) { errors << message; };
+    }
+    void TearDown() override { ResetSeams(); }
+
+    std::string Exe(const std::vector<std::pair<std::string, std::string>>& strings,
+                    bool withBlock = true) {
+        TVersionBlockInfo info;
+        const std::uint16_t version[4] = {2, 1, 0, 37};
+        std::copy(std::begin(version), std::end(version), info.FileVersion);
+        info.Strings = strings;
+        const std::string path = dir.File("exe" + std::to_string(++count));
+        elftest::WriteFile(
+            path, withBlock ? elftest::ElfImage(VersionSectionName, BuildVersionBlock(info))
+                            : elftest::ElfImage("", {}));
+        return path;
+    }
+
+    elftest::TempFolder dir;
+    int count = 0;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(AboutBox, ShowsNameAndVersionOfTheExecutable) {
+    TAboutForm form(nullptr, Exe({{"CompanyName", "Quorvane"}, {"ProductName", "Aerolune"}}));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form.windowTitle(), "About");
+    EXPECT_EQ(form.size(), QSize(352, 156));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.NameLabel->text(), "Aerolune");
+    EXPECT_EQ(form.VersionLabel->text(), "Version: 2.1.0.37");
+    EXPECT_TRUE(form.ByLine->text().contains("Quorvane"));
+    EXPECT_TRUE(form.CopyrightLabel->text().contains("Quorvane"));
+    EXPECT_TRUE(form.CopyrightLabel->text().contains("2026"));
+    EXPECT_EQ(form.Image1->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(form.NameLabel->font().pixelSize(), 19);
+    EXPECT_EQ(form.Bevel1->geometry(), QRect(0, 156 - 32, 352, 32));
+    // Every component is found by its design name.
+    for (const char* name :
+         {"Image1", "NameLabel", "VersionLabel", "ByLine", "CopyrightLabel", "Bevel1"})
+        EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+    // Every label lies inside the form above the separator.
+    for (QLabel* label : {form.NameLabel, form.VersionLabel, form.ByLine, form.CopyrightLabel})
+        EXPECT_TRUE(QRect(0, 0, 352, 156 - 32).contains(label->geometry()))
+            << label->objectName().toStdString();
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.grab().save(QStringLiteral("/tmp/about.png"));
+}
+
+TEST_F(AboutBox, WithoutAVersionBlockKeepsTheDesignTexts) {
+    TAboutForm form(nullptr, Exe({}, false));
+    EXPECT_EQ(errors, QStringList{"No Version Info Available."});
+    EXPECT_EQ(form.NameLabel->text(), "Editor");
+    EXPECT_EQ(form.VersionLabel->text(), "Version 1.0.0.0");
+}
+
+TEST_F(AboutBox, WithoutAProductNameShowsAnEmptyNameAndTheVersion) {
+    TAboutForm form(nullptr, Exe({{"CompanyName", "Quorvane"}}));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form.NameLabel->text(), "");
+    EXPECT_EQ(form.VersionLabel->text(), "Version: 2.1.0.37");
+}
+
+TEST_F(AboutBox, OnlyAClickOnTheFreeAreaCloses) {
+    TAboutForm form(nullptr, Exe({{"ProductName", "Aerolune"}}));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form.VersionLabel, form.NameLabel, form.Image1}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_TRUE(form.isVisible()) << w->objectName().toStdString();
+    }
+    // Right of the version text, and between the labels: nothing covers it.
+    const QPoint free(300, 70);
+    ASSERT_EQ(form.childAt(free), nullptr);
+    QTest::mouseClick(&form, Qt::RightButton, {}, free);
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(&form, Qt::LeftButton, {}, free);
+    EXPECT_FALSE(form.isVisible());
+    // Closing only hides it; shown again it shows the same texts.
+    form.show();
+    EXPECT_EQ(form.NameLabel->text(), "Aerolune");
+}
