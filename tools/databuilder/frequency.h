@@ -1,0 +1,60 @@
+// Percentiles from a frequency table of 0.1-wide bins, and means of a
+// coincident quantity over the hours near a design value.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace aerolune::databuild {
+
+// Bin k holds the values that round (halves away from zero) to k / 10, so it
+// spans k / 10 - 0.05 to k / 10 + 0.05; the values of a bin are taken as
+// spread evenly across it. The bins are symmetric about zero, so the upper
+// tail of x is exactly minus the lower tail of -x.
+class TFrequencyTable {
+  public:
+    explicit TFrequencyTable(const std::vector<double>& values); // NaN left out
+
+    std::size_t Count() const { return FCount; }
+    // The value exceeded by Percent % of the values (upper tail).
+    double Exceeded(double Percent) const;
+    // The value that Percent % of the values lie below (lower tail).
+    double Below(double Percent) const;
+
+  private:
+    long FFirstBin = 0;
+    std::vector<std::size_t> FCounts; // FCounts[i] is bin FFirstBin + i
+    std::size_t FCount = 0;
+};
+
+// Pairs of (design quantity, coincident quantity) of hours where both exist,
+// sorted by the design quantity.
+class TCoincidence {
+  public:
+    TCoincidence() = default;
+    // Leaves out pairs where either value is NaN.
+    TCoincidence(const std::vector<double>& primary, const std::vector<double>& other);
+
+    std::size_t Count() const { return FPairs.size(); }
+    // The pairs within half a bin-window (0.05) of Design; the window widens
+    // by 0.05 each side until it holds at least MinHours pairs (or all).
+    std::pair<std::size_t, std::size_t> Window(double Design, std::size_t MinHours = 10) const;
+    // Mean of the coincident quantity over Window(Design); NaN when empty.
+    double MeanCoincident(double Design, std::size_t MinHours = 10) const;
+    // The coincident value of pair i (in design order) and its hour's index.
+    double Other(std::size_t i) const { return FPairs[i].second; }
+    std::size_t HourOf(std::size_t i) const { return FIndex[i]; }
+
+  private:
+    std::vector<std::pair<double, double>> FPairs;
+    std::vector<std::size_t> FIndex;
+};
+
+// The centre (0, 10, .. 350 degrees) of the most frequent 10-degree sector;
+// sector c holds directions from c - 5 up to c + 5, so 355..360 and 0..5 are
+// north (0). NaN directions are left out; NaN when none is left. A tie goes
+// to the smaller centre.
+double PrevailingDirection(const std::vector<double>& directions);
+
+} // namespace aerolune::databuild

@@ -1,0 +1,93 @@
+#include "inputfile.h"
+
+#include <lzma.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace aerolune::databuild {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenForReading(const std::string& fileName) {
+    FilePtr f(std::fopen(fileName.c_str(), "rb"));
+    if (!f) throw EInputError(std::string("cannot open: ") + std::strerror(errno));
+    return f;
+}
+
+std::string ReadPlain(const std::string& fileName) {
+    FilePtr f = OpenForReading(fileName);
+    std::string text;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        text.append(buf, n);
+    if (std::ferror(f.get())) throw EInputError(std::string("read error: ") + std::strerror(errno));
+    return text;
+}
+
+const char* LzmaReason(lzma_ret r) {
+    switch (r) {
+    case LZMA_MEM_ERROR:
+        return "out of memory";
+    case LZMA_FORMAT_ERROR:
+        return "not in xz format";
+    case LZMA_OPTIONS_ERROR:
+        return "unsupported xz options";
+    case LZMA_DATA_ERROR:
+        return "compressed data are corrupt";
+    case LZMA_BUF_ERROR:
+        return "compressed data are truncated";
+    default:
+        return "xz decoder error";
+    }
+}
+
+} // namespace
+
+std::string ReadXzFile(const std::string& fileName) {
+    FilePtr f = OpenForReading(fileName);
+    lzma_stream strm = LZMA_STREAM_INIT;
+    lzma_ret r = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
+    if (r != LZMA_OK) throw EInputError(LzmaReason(r));
+    std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> guard(&strm, lzma_end);
+
+    std::vector<uint8_t> in(1 << 16);
+    std::string out;
+    std::vector<uint8_t> chunk(1 << 18);
+    lzma_action action = LZMA_RUN;
+    strm.avail_in = 0;
+    for (;;) {
+        if (strm.avail_in == 0 && action == LZMA_RUN) {
+            strm.next_in = in.data();
+            strm.avail_in = std::fread(in.data(), 1, in.size(), f.get());
+            if (std::ferror(f.get()))
+                throw EInputError(std::string("read error: ") + std::strerror(errno));
+            if (std::feof(f.get())) action = LZMA_FINISH;
+        }
+        strm.next_out = chunk.data();
+        strm.avail_out = chunk.size();
+        r = lzma_code(&strm, action);
+        out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - strm.avail_out);
+        if (r == LZMA_STREAM_END) return out;
+        if (r != LZMA_OK) throw EInputError(LzmaReason(r));
+    }
+}
+
+std::string ReadInputFile(const std::string& fileName) {
+    const std::string ext = ".xz";
+    if (fileName.size() > ext.size() &&
+        fileName.compare(fileName.size() - ext.size(), ext.size(), ext) == 0)
+        return ReadXzFile(fileName);
+    return ReadPlain(fileName);
+}
+
+} // namespace aerolune::databuild

@@ -1,0 +1,136 @@
+#include "places.h"
+
+#include "fixedpoint.h"
+#include "inputfile.h"
+#include "numconv.h"
+#include "rowwriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
+namespace aerolune::databuild {
+
+namespace {
+
+std::string ReadJsonFile(const std::string& dir, const std::string& base, std::string& used) {
+    used = dir + "/" + base;
+    if (!std::filesystem::exists(used)) used += ".xz";
+    try {
+        return ReadInputFile(used);
+    } catch (const EInputError& e) {
+        throw EInputError(used + ": " + e.what());
+    }
+}
+
+std::string Field(const nlohmann::json& o, const char* key) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool NameLess(const TPlace& a, const TPlace& b) {
+    const auto n = std::min(a.Name.size(), b.Name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = Lower(a.Name[i]), y = Lower(b.Name[i]);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    if (a.Name.size() != b.Name.size()) return a.Name.size() < b.Name.size();
+    return std::tie(a.Name, a.Division, a.Latitude, a.Longitude) <
+           std::tie(b.Name, b.Division, b.Latitude, b.Longitude);
+}
+
+} // namespace
+
+double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double rad = 3.14159265358979323846 / 180.0;
+    const double dlat = (lat2 - lat1) * rad, dlon = (lon2 - lon1) * rad;
+    const double a =
+        std::sin(dlat / 2) * std::sin(dlat / 2) +
+        std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dlon / 2) * std::sin(dlon / 2);
+    return 2 * 6371.0 * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+TGazetteer::TGazetteer(const std::string& dir, const std::set<std::string>& countries) {
+    std::string file;
+    try {
+        const auto admin = nlohmann::json::parse(ReadJsonFile(dir, "admin1.json", file));
+        for (const auto& e : admin)
+            FDivisions[Field(e, "code")] = CleanText(Field(e, "name"));
+    } catch (const nlohmann::json::exception& e) {
+        throw EInputError(file + ": " + e.what());
+    }
+
+    try {
+        const std::string text = ReadJsonFile(dir, "cities.json", file);
+        // Keep only the places of the wanted countries while parsing.
+        nlohmann::json::parser_callback_t keep = [&](int depth, nlohmann::json::parse_event_t ev,
+                                                     nlohmann::json& parsed) {
+            if (depth != 1 || ev != nlohmann::json::parse_event_t::object_end) return true;
+            return countries.count(Field(parsed, "country")) > 0;
+        };
+        const auto cities = nlohmann::json::parse(text, keep);
+        for (const auto& e : cities) {
+            const std::string country = Field(e, "country");
+            TPlace p;
+            p.Name = CleanText(Field(e, "name"));
+            if (p.Name.empty() || !TryStrToFloat(Field(e, "lat"), p.Latitude) ||
+                !TryStrToFloat(Field(e, "lng"), p.Longitude))
+                continue;
+            const std::string admin1 = Field(e, "admin1");
+            if (!admin1.empty()) {
+                const auto d = FDivisions.find(country + "." + admin1);
+                if (d != FDivisions.end()) p.Division = d->second;
+            }
+            FPlaces[country].push_back(std::move(p));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw EInputError(file + ": " + e.what());
+    }
+    for (auto& [c, list] : FPlaces)
+        std::sort(list.begin(), list.end(), NameLess);
+}
+
+const std::vector<TPlace>& TGazetteer::PlacesOf(const std::string& iso2) const {
+    static const std::vector<TPlace> none;
+    const auto it = FPlaces.find(iso2);
+    return it == FPlaces.end() ? none : it->second;
+}
+
+std::string TGazetteer::DivisionName(const std::string& code) const {
+    const auto it = FDivisions.find(code);
+    return it == FDivisions.end() ? std::string() : it->second;
+}
+
+std::string TGazetteer::NearestDivision(const std::string& iso2, double lat, double lon,
+                                        double MaxKm) const {
+    const TPlace* best = nullptr;
+    double bestKm = MaxKm;
+    for (const TPlace& p : PlacesOf(iso2)) {
+        if (p.Division.empty()) continue;
+        const double km = DistanceKm(lat, lon, p.Latitude, p.Longitude);
+        if (km <= bestKm) { // sorted list: an equal distance keeps the first
+            if (best && km == bestKm) continue;
+            best = &p;
+            bestKm = km;
+        }
+    }
+    return best ? best->Division : std::string();
+}
+
+std::vector<std::string> PlacesFileLines(const std::vector<TPlace>& places) {
+    std::vector<std::string> lines;
+    lines.reserve(places.size());
+    for (const TPlace& p : places)
+        lines.push_back(p.Name + "," + p.Division + "," + FormatFixed(p.Latitude, 4) + "," +
+                        FormatFixed(p.Longitude, 4));
+    return lines;
+}
+
+} // namespace aerolune::databuild

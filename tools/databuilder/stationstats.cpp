@@ -1,0 +1,234 @@
+#include "stationstats.h"
+
+#include "frequency.h"
+#include "vaporel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace aerolune::databuild {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The hourly quantities, one element per hour, NaN where missing.
+struct THourly {
+    std::vector<double> db, dp, ws, wd, wb, hr, h;
+    std::vector<int> month;
+};
+
+THourly Derive(const TEpwData& data, double P) {
+    const std::size_t n = data.Hours.size();
+    THourly x;
+    for (auto* v : {&x.db, &x.dp, &x.ws, &x.wd, &x.wb, &x.hr, &x.h})
+        v->assign(n, NaN);
+    x.month.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const THour& r = data.Hours[i];
+        x.month[i] = r.Month;
+        x.db[i] = r.DryBulb;
+        x.ws[i] = r.WindSpeed;
+        x.wd[i] = r.WindDir;
+        double dp = r.DewPoint;
+        if (!std::isnan(dp) && !std::isnan(r.DryBulb) && dp > r.DryBulb) dp = r.DryBulb;
+        x.dp[i] = dp;
+        if (std::isnan(dp) || std::isnan(r.DryBulb)) continue;
+        const double w = HumRatioFromDewPoint(dp, P);
+        x.hr[i] = w;
+        x.wb[i] = WetBulb(P, r.DryBulb, dp, VAPOREL_KIND_DEWPOINT);
+        x.h[i] = std::isnan(w) ? NaN : MoistAirEnthalpy(r.DryBulb, w);
+    }
+    return x;
+}
+
+// v where the hour lies in the month, NaN elsewhere.
+std::vector<double> InMonth(const std::vector<double>& v, const std::vector<int>& month, int m) {
+    std::vector<double> out(v.size(), NaN);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (month[i] == m) out[i] = v[i];
+    return out;
+}
+
+// Mean coincident wind speed and prevailing direction of the hours near a
+// design dry bulb; the direction only from hours with wind.
+std::pair<double, double> CoincidentWind(const TCoincidence& dbws, const std::vector<double>& ws,
+                                         const std::vector<double>& wd, double designDB) {
+    const auto [lo, hi] = dbws.Window(designDB);
+    if (hi <= lo) return {NaN, NaN};
+    double sum = 0;
+    std::vector<double> dirs;
+    for (std::size_t i = lo; i < hi; ++i) {
+        sum += dbws.Other(i);
+        const std::size_t hour = dbws.HourOf(i);
+        if (ws[hour] > 0) dirs.push_back(wd[hour]);
+    }
+    return {sum / static_cast<double>(hi - lo), PrevailingDirection(dirs)};
+}
+
+double Mean(const std::vector<double>& v) {
+    if (v.empty()) return NaN;
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return s / static_cast<double>(v.size());
+}
+
+// Sample standard deviation (n - 1); NaN for fewer than two values.
+double StdDev(const std::vector<double>& v) {
+    if (v.size() < 2) return NaN;
+    const double m = Mean(v);
+    double s = 0;
+    for (double x : v)
+        s += (x - m) * (x - m);
+    return std::sqrt(s / static_cast<double>(v.size() - 1));
+}
+
+} // namespace
+
+TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
+    TDesignValues out;
+    out.V.fill(NaN);
+    out.Period = data.Years;
+    const THourly x = Derive(data, StdP);
+    const double P = StdP;
+    auto HR = [P](double dp) {
+        return std::isnan(dp) ? NaN : 1000.0 * HumRatioFromDewPoint(dp, P);
+    };
+
+    // Monthly means: coldest and hottest month.
+    std::array<double, 13> sum{};
+    std::array<int, 13> cnt{};
+    for (std::size_t i = 0; i < x.db.size(); ++i)
+        if (!std::isnan(x.db[i])) {
+            sum[static_cast<std::size_t>(x.month[i])] += x.db[i];
+            ++cnt[static_cast<std::size_t>(x.month[i])];
+        }
+    double coldest = 0, hottest = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const auto k = static_cast<std::size_t>(m);
+        if (cnt[k] == 0) continue;
+        const double mean = sum[k] / cnt[k];
+        if (out.ColdMonth == 0 || mean < coldest) out.ColdMonth = m, coldest = mean;
+        if (out.HotMonth == 0 || mean > hottest) out.HotMonth = m, hottest = mean;
+    }
+
+    // Annual dry bulb and wind.
+    const TFrequencyTable dbTable(x.db);
+    const double heat996 = dbTable.Below(0.4), heat99 = dbTable.Below(1.0);
+    out.Col(14) = heat996;
+    out.Col(15) = heat99;
+    const TFrequencyTable wsTable(x.ws);
+    out.Col(16) = wsTable.Exceeded(1.0);
+    out.Col(17) = wsTable.Exceeded(2.5);
+    out.Col(18) = wsTable.Exceeded(5.0);
+
+    if (out.ColdMonth > 0) {
+        const auto wsCold = InMonth(x.ws, x.month, out.ColdMonth);
+        const TFrequencyTable t(wsCold);
+        const TCoincidence c(wsCold, x.db);
+        const double w04 = t.Exceeded(0.4), w1 = t.Exceeded(1.0);
+        out.Col(19) = w04;
+        out.Col(20) = c.MeanCoincident(w04);
+        out.Col(21) = w1;
+        out.Col(22) = c.MeanCoincident(w1);
+    }
+
+    const TCoincidence dbws(x.db, x.ws);
+    std::tie(out.Col(23), out.Col(24)) = CoincidentWind(dbws, x.ws, x.wd, heat996);
+    const double cool04 = dbTable.Exceeded(0.4);
+    std::tie(out.Col(25), out.Col(26)) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+
+    // Extreme annual dry bulbs over the years of data.
+    std::map<int, std::pair<double, double>> years; // year -> (max, min)
+    for (std::size_t i = 0; i < x.db.size(); ++i) {
+        if (std::isnan(x.db[i])) continue;
+        const int y = data.Hours[i].Year;
+        auto [it, fresh] = years.try_emplace(y, x.db[i], x.db[i]);
+        if (!fresh) {
+            it->second.first = std::max(it->second.first, x.db[i]);
+            it->second.second = std::min(it->second.second, x.db[i]);
+        }
+    }
+    std::vector<double> maxima, minima;
+    for (const auto& [y, mm] : years) {
+        maxima.push_back(mm.first);
+        minima.push_back(mm.second);
+    }
+    out.Col(27) = Mean(maxima);
+    out.Col(28) = Mean(minima);
+    out.Col(29) = StdDev(maxima);
+    out.Col(30) = StdDev(minima);
+
+    // Cooling, evaporation, dehumidification, enthalpy.
+    const TCoincidence dbwb(x.db, x.wb), wbdb(x.wb, x.db), dpdb(x.dp, x.db), hdb(x.h, x.db);
+    const TFrequencyTable wbTable(x.wb), dpTable(x.dp), hTable(x.h);
+    const double upper[3] = {0.4, 1.0, 2.0};
+    for (int k = 0; k < 3; ++k) {
+        const double db = dbTable.Exceeded(upper[k]);
+        out.Col(31 + 2 * k) = db;
+        out.Col(32 + 2 * k) = dbwb.MeanCoincident(db);
+        const double wb = wbTable.Exceeded(upper[k]);
+        out.Col(37 + 2 * k) = wb;
+        out.Col(38 + 2 * k) = wbdb.MeanCoincident(wb);
+        const double dp = dpTable.Exceeded(upper[k]);
+        out.Col(43 + 3 * k) = dp;
+        out.Col(44 + 3 * k) = HR(dp);
+        out.Col(45 + 3 * k) = dpdb.MeanCoincident(dp);
+        const double h = hTable.Exceeded(upper[k]);
+        out.Col(60 + 2 * k) = h;
+        out.Col(61 + 2 * k) = hdb.MeanCoincident(h);
+    }
+    // Humidification.
+    const double lower[2] = {0.4, 1.0};
+    for (int k = 0; k < 2; ++k) {
+        const double dp = dpTable.Below(lower[k]);
+        out.Col(52 + 3 * k) = dp;
+        out.Col(53 + 3 * k) = HR(dp);
+        out.Col(54 + 3 * k) = dpdb.MeanCoincident(dp);
+    }
+    double maxWB = NaN;
+    for (double w : x.wb)
+        if (!std::isnan(w) && (std::isnan(maxWB) || w > maxWB)) maxWB = w;
+    out.Col(59) = maxWB;
+
+    // Monthly design values.
+    for (int m = 1; m <= 12; ++m) {
+        const auto db = InMonth(x.db, x.month, m);
+        const auto wb = InMonth(x.wb, x.month, m);
+        const double dbDesign = TFrequencyTable(db).Exceeded(2.0);
+        out.Col(66 + 2 * (m - 1)) = dbDesign;
+        out.Col(67 + 2 * (m - 1)) = TCoincidence(db, wb).MeanCoincident(dbDesign);
+        const double wbDesign = TFrequencyTable(wb).Exceeded(2.0);
+        out.Col(90 + 2 * (m - 1)) = wbDesign;
+        out.Col(91 + 2 * (m - 1)) = TCoincidence(wb, db).MeanCoincident(wbDesign);
+    }
+
+    // Mean daily ranges: hours grouped by their own date, hour 24 included.
+    struct TDay {
+        int n = 0;
+        double hi = 0, lo = 0;
+    };
+    std::map<std::tuple<int, int, int>, TDay> days;
+    for (std::size_t i = 0; i < x.db.size(); ++i) {
+        if (std::isnan(x.db[i])) continue;
+        const THour& r = data.Hours[i];
+        TDay& d = days[{r.Year, r.Month, r.Day}];
+        d.hi = d.n == 0 ? x.db[i] : std::max(d.hi, x.db[i]);
+        d.lo = d.n == 0 ? x.db[i] : std::min(d.lo, x.db[i]);
+        ++d.n;
+    }
+    std::array<std::vector<double>, 13> ranges;
+    for (const auto& [key, d] : days)
+        if (d.n >= MinHoursPerDay)
+            ranges[static_cast<std::size_t>(std::get<1>(key))].push_back(d.hi - d.lo);
+    for (int m = 1; m <= 12; ++m)
+        out.Col(113 + m) = Mean(ranges[static_cast<std::size_t>(m)]);
+    if (out.HotMonth > 0) out.Col(58) = out.Col(113 + out.HotMonth);
+    return out;
+}
+
+} // namespace aerolune::databuild
