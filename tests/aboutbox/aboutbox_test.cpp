@@ -5,6 +5,7 @@
 #include "uiseams.h"
 #include "versionblock.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -103,4 +104,13 @@ TEST_F(AboutBox, OnlyAClickOnTheFreeAreaCloses) {
     // Closing only hides it; shown again it shows the same texts.
     form.show();
     EXPECT_EQ(form.NameLabel->text(), "Aerolune");
+}
+
+TEST_F(AboutBox, ShowsTheVersionEmbeddedInTheViewer) {
+    // Tests run in the folder of the executables.
+    if (!QFile::exists(QStringLiteral("./aerolune"))) GTEST_SKIP() << "the viewer is not built";
+    TAboutForm form(nullptr, "./aerolune");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form.NameLabel->text(), "Aerolune");
+    EXPECT_EQ(form.VersionLabel->text(), "Version: " AEROLUNE_PROJECT_VERSION);
 }
