@@ -222,16 +222,21 @@ int StationMonth(const TWeather& w, int monthArg) {
     return m - 1;
 }
 
+int RunIn(const TOptions& o, const std::vector<std::string>& a, std::ostream& out);
+
 int Run(const TOptions& o, std::ostream& out) {
     const std::vector<std::string>& args = o.Args;
     if (args.empty()) throw EUsage("no command given (see --help)");
     const std::string& cmd = args[0];
 
-    // Paths given on the command line are meant from the folder the program
+    // The station command: the command itself, or the one after "profile MONTH".
+    const std::size_t at = cmd == "profile" ? 2 : 0;
+    const bool imports = at < args.size() && args[at] == "import";
+
+    // A file named on the command line is meant from the folder the program
     // was started in; the region files are read from the data folder.
     std::vector<std::string> a = args;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i)
-        if (a[i] == "import") a[i + 1] = fs::absolute(a[i + 1]).string();
+    if (imports && at + 1 < a.size()) a[at + 1] = fs::absolute(a[at + 1]).string();
     const fs::path dataDir =
         o.DataDir.empty() ? fs::read_symlink("/proc/self/exe").parent_path() : fs::path(o.DataDir);
     std::error_code ec;
@@ -239,7 +244,18 @@ int Run(const TOptions& o, std::ostream& out) {
     if (ec)
         throw ECommandFailed(ExitFailed, "cannot use data folder \"" + dataDir.string() +
                                              "\": " + ec.message());
+    try {
+        return RunIn(o, a, out);
+    } catch (const EInOutError& e) {
+        if (imports) throw;
+        // Name the folder that the relative region-file path is read from.
+        throw ECommandFailed(ExitFailed,
+                             std::string(e.what()) + " (data folder \"" + dataDir.string() + "\")");
+    }
+}
 
+int RunIn(const TOptions& o, const std::vector<std::string>& a, std::ostream& out) {
+    const std::string& cmd = a[0];
     TWeather w;
     w.SetRegion(1);
     if (cmd == "countries" || cmd == "stations") {
@@ -253,8 +269,13 @@ int Run(const TOptions& o, std::ostream& out) {
             w.ListCountries(list);
         else
             w.ListStations(a[2], list);
+        if (list.empty())
+            throw ECommandFailed(ExitNothingFound,
+                                 cmd == "countries"
+                                     ? "no stations in region " + a[1]
+                                     : "no stations of \"" + a[2] + "\" in region " + a[1]);
         WriteList(out, o.Format, cmd == "countries" ? "Country" : "Station", list);
-        return list.empty() ? ExitNothingFound : ExitFound;
+        return ExitFound;
     }
     if (cmd == "profile") {
         if (a.size() < 2) throw EUsage("usage: profile MONTH [COMMAND ARGUMENTS]");

@@ -1,0 +1,275 @@
+// aerolune-query as a script sees it: run the built program, read its
+// standard output, standard error and exit status.
+
+#include "fixedpoint.h"
+#include "fixture.h"
+#include "weather.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace aerolune;
+using V = std::vector<std::string>;
+
+namespace {
+
+struct TRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs program with the arguments from the current directory.
+TRun RunProgram(const std::string& program, const V& args) {
+    std::string cmd = Quoted(program);
+    for (const auto& a : args)
+        cmd += " " + Quoted(a);
+    const std::string errFile = "query-stderr.txt";
+    cmd += " 2>" + errFile;
+    TRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = Slurp(errFile);
+    return r;
+}
+
+std::string Lines(const V& lines) {
+    std::string s;
+    for (const auto& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+class Query : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int r = 1; r <= 7; ++r)
+            dir.WriteStations(r, 3);
+        dir.WriteRegion(4, {testfx::Row(4, "Norway", "Fjord", "41001", 60, 5),
+                            testfx::Row(4, "Chile", "A&B", "41002", -33, -70, -10),
+                            testfx::Row(4, "norway", "Fjell", "41003", 61, 9, 5)});
+    }
+    TRun Run(V args) {
+        args.insert(args.begin(), {"--data", dir.root.string()});
+        return RunProgram(AEROLUNE_QUERY, args);
+    }
+    // The record as the library chooses it, for comparison.
+    TWeather Found(const std::string& wmo) {
+        TWeather w;
+        w.FindStation(wmo, 4);
+        return w;
+    }
+    testfx::TempDataDir dir;
+};
+
+void ExpectOneLineError(const TRun& r, int status) {
+    EXPECT_EQ(r.status, status);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.rfind("aerolune-query: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+} // namespace
+
+TEST_F(Query, StationCommandsPrintTheTextListing) {
+    V text;
+    Found("41002").ExportText(text);
+    struct Case {
+        V args;
+        std::string wmo;
+    } cases[] = {
+        {{"wmo", "41002"}, "41002"},
+        {{"station", "a&b"}, "41002"},
+        {{"highest-db"}, "41003"},
+        {{"lowest-wb"}, "41002"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const TRun r = Run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        V expected;
+        Found(c.wmo).ExportText(expected);
+        EXPECT_EQ(r.out, Lines(expected));
+    }
+}
+
+TEST_F(Query, NearestAddsTheDistance) {
+    const TRun r = Run({"nearest", "60", "6"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Station = Fjord\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nDistance = 55.6 km\n"), std::string::npos) << r.out;
+    const TRun x = Run({"--format", "xml", "nearest", "60", "6"});
+    EXPECT_NE(x.out.find("<Distance>55.6</Distance>\n</climate>\n"), std::string::npos) << x.out;
+    const TRun j = Run({"--format", "json", "nearest", "-60", "6"});
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_EQ(nlohmann::json::parse(j.out)["Station"], "A&B");
+}
+
+TEST_F(Query, XmlAndJsonCarryTheSameValues) {
+    V xml;
+    const TWeather w = Found("41002");
+    w.ExportXML(xml);
+    EXPECT_EQ(Run({"--format", "xml", "wmo", "41002"}).out, Lines(xml));
+
+    const TRun r = Run({"wmo", "41002", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    ASSERT_TRUE(j.is_object());
+    V keys, xmlKeys;
+    for (const auto& [key, value] : j.items())
+        keys.push_back(key);
+    for (std::size_t i = 1; i + 1 < xml.size(); ++i)
+        xmlKeys.push_back(xml[i].substr(1, xml[i].find('>') - 1));
+    EXPECT_EQ(keys, xmlKeys);
+    EXPECT_EQ(j["Station"], "A&B");
+    EXPECT_EQ(j["Region"], 4);
+    EXPECT_EQ(j["ColdMonth"], 1);
+    EXPECT_EQ(j["Elevation"], 70);
+    EXPECT_DOUBLE_EQ(j["Latitude"].get<double>(), -33.0);
+    ASSERT_EQ(j["MonthlyDBWB"].size(), 24u);
+    EXPECT_DOUBLE_EQ(j["DailyRange"][11].get<double>(), -8.8); // -8.75 as written: "%0.1f"
+}
+
+TEST_F(Query, Lists) {
+    EXPECT_EQ(Run({"countries", "4"}).out, "Norway\nChile\n");
+    EXPECT_EQ(Run({"stations", "4", "NORWAY"}).out, "Fjord\nFjell\n");
+    EXPECT_EQ(Run({"--format", "json", "countries", "2"}).out, "[\n  \"C2\"\n]\n");
+    EXPECT_EQ(Run({"--format", "xml", "stations", "4", "chile"}).out,
+              "<stations>\n<Station>A&amp;B</Station>\n</stations>\n");
+}
+
+TEST_F(Query, ImportReadsAPathFromTheStartingFolder) {
+    // The file lies in the current directory, the data folder elsewhere.
+    testfx::TempDataDir other;
+    std::ofstream("station.tbl", std::ios::binary)
+        << "WDV 3.0\r\n4\tPeru\tLima\tCallao\t846280\t-12.0\t77.1\r\n\r\n\r\n";
+    TRun r = RunProgram(AEROLUNE_QUERY, {"--data", dir.root.string(), "import", "station.tbl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.out.find("Station = Callao\nWMONumber = 846280\nLatitude = -12.0\nLongitude = -77.1\n"),
+        std::string::npos)
+        << r.out;
+    std::ofstream("other.tbl", std::ios::binary) << "WDV 3.1\n";
+    ExpectOneLineError(RunProgram(AEROLUNE_QUERY, {"import", "other.tbl"}), 2);
+    ExpectOneLineError(RunProgram(AEROLUNE_QUERY, {"import", "missing.tbl"}), 2);
+}
+
+TEST_F(Query, ProfileOfAMonth) {
+    const TRun r = Run({"profile", "7", "wmo", "41001"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    TWeather w = Found("41001");
+    TDayProfile db, wb;
+    w.DailyProfile(6, db, wb);
+    std::string dbLine = "DryBulb = ";
+    for (std::size_t h = 0; h < 24; ++h)
+        dbLine += (h ? ", " : "") + FormatFixed(db[h], 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find("WetBulb")),
+              "Station = Fjord\nWMONumber = 41001\nMonth = July\n" + dbLine + "\n");
+    // "hot" is the station's HotMonth (7 in the fixture), "july" the same month.
+    EXPECT_EQ(Run({"profile", "hot", "wmo", "41001"}).out, r.out);
+    EXPECT_EQ(Run({"profile", "july", "wmo", "41001"}).out, r.out);
+    // Without a command: the station the viewer starts on.
+    EXPECT_NE(Run({"profile", "1"}).out.find("Station = R1S3\n"), std::string::npos);
+    const auto j = nlohmann::json::parse(Run({"--format", "json", "profile", "cold"}).out);
+    EXPECT_EQ(j["Month"], 1);
+    EXPECT_EQ(j["WetBulb"].size(), 24u);
+}
+
+TEST_F(Query, NothingFoundAndBadUsage) {
+    struct Case {
+        V args;
+        int status;
+    } cases[] = {
+        {{"wmo", "99999"}, 1},
+        {{"station", "R7S3 "}, 1}, // the last row of region 7 is not a match
+        {{"stations", "4", "Peru"}, 1},
+        {{}, 2},
+        {{"bogus"}, 2},
+        {{"wmo"}, 2},
+        {{"wmo", "1", "2"}, 2},
+        {{"nearest", "abc", "0"}, 2},
+        {{"nearest", "91", "0"}, 2},
+        {{"countries", "8"}, 2},
+        {{"--format", "yaml", "highest-db"}, 2},
+        {{"--colour", "highest-db"}, 2},
+        {{"profile", "13"}, 2},
+        {{"profile"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ExpectOneLineError(Run(c.args), c.status);
+    }
+    // The last row of region 7 is still found by its own name.
+    EXPECT_EQ(Run({"station", "r7s3"}).status, 0);
+}
+
+TEST_F(Query, UnreadableData) {
+    dir.WriteRegion(
+        3, {testfx::Row(3, "X", "Bad", "30001", 1, 1) + ",", "3,X,Bad2,Bad2,30002,1,north"});
+    ExpectOneLineError(Run({"nearest", "0", "0"}), 2);
+    std::filesystem::remove(dir.root / "Data" / "region5.csv");
+    ExpectOneLineError(Run({"highest-wb"}), 2);
+    ExpectOneLineError(RunProgram(AEROLUNE_QUERY, {"--data", "/nonexistent/folder", "lowest-db"}),
+                       2);
+    // Nothing beyond the starting bound: nothing found.
+    for (int r = 1; r <= 7; ++r)
+        dir.WriteRaw(r, "");
+    ExpectOneLineError(Run({"highest-wb"}), 1);
+    ExpectOneLineError(Run({"nearest", "0", "0"}), 1);
+}
+
+TEST_F(Query, DefaultDataFolderIsBesideTheProgram) {
+    // A copy of the program (with its library) beside the fixture's Data.
+    namespace fs = std::filesystem;
+    const fs::path program = AEROLUNE_QUERY;
+    for (const auto& e : fs::directory_iterator(program.parent_path()))
+        if (e.path().filename().string().rfind("libvaporel", 0) == 0)
+            fs::copy(e.path(), dir.root / e.path().filename(), fs::copy_options::copy_symlinks);
+    fs::copy_file(program, dir.root / "aerolune-query");
+    testfx::TempDataDir elsewhere;
+    const TRun r = RunProgram((dir.root / "aerolune-query").string(), {"wmo", "41001"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Station = Fjord\n"), std::string::npos);
+}
+
+TEST(QueryHelp, ExplainsEveryCommandWithAnExample) {
+    const TRun r = RunProgram(AEROLUNE_QUERY, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    V examples;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("aerolune-query ") != std::string::npos) examples.push_back(line + " ");
+    for (const char* cmd : {"wmo", "station", "nearest", "highest-db", "lowest-db", "highest-wb",
+                            "lowest-wb", "countries", "stations", "import", "profile"}) {
+        bool found = false;
+        for (const auto& e : examples)
+            found = found || e.find(std::string(" ") + cmd + " ") != std::string::npos;
+        EXPECT_TRUE(found) << cmd;
+    }
+}
