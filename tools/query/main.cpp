@@ -37,17 +37,18 @@ Options:
   --data DIR       read DIR/Data/region1.csv to region7.csv (default: the
                    Data folder beside this program)
   --format FORMAT  text (the default, the viewer's text listing), xml (the
-                   viewer's XML document) or json (one object, same keys)
+                   viewer's XML document) or json (one object with the same
+                   keys and values, reals to one decimal as in the listing)
   --help           show this help
 
 Commands:
   wmo NUMBER               the station with this WMO number
-                             aerolune-query wmo 724940
+                             aerolune-query wmo 105010
   station NAME             the first station of this name (letter case ignored)
-                             aerolune-query station "SAN FRANCISCO INTL"
+                             aerolune-query station "Koln Bonn AP"
   nearest LAT LON          the station nearest to a position in decimal degrees,
                            north and east positive; adds its distance in km
-                             aerolune-query nearest 37.62 -122.37
+                             aerolune-query nearest 50.9 6.9
   highest-db               the highest extreme maximum dry bulb of all stations
                              aerolune-query highest-db
   lowest-db                the lowest extreme minimum dry bulb of all stations
@@ -56,10 +57,12 @@ Commands:
                              aerolune-query --format json highest-wb
   lowest-wb                the lowest extreme maximum wet bulb of all stations
                              aerolune-query lowest-wb
+                           (as in the viewer, a highest search counts only
+                           values above -50, a lowest search values below 50)
   countries REGION         the countries of region 1 to 7, in file order
-                             aerolune-query countries 4
+                             aerolune-query countries 6
   stations REGION COUNTRY  the stations of a country in region 1 to 7
-                             aerolune-query stations 4 USA
+                             aerolune-query stations 6 Germany
   import FILE              the station of a WDV 3.0 table file (.tbl)
                              aerolune-query --format xml import station.tbl
   profile MONTH [COMMAND ARGUMENTS]
@@ -68,8 +71,8 @@ Commands:
                            "hot" or "cold") at the station that COMMAND chooses
                            (any command above that chooses a station); without
                            a command, the station the viewer starts on
-                             aerolune-query profile 7 wmo 724940
-                             aerolune-query profile hot nearest 37.62 -122.37
+                             aerolune-query profile 7 wmo 105010
+                             aerolune-query profile hot nearest 45.5 -73.6
 
 Exit status: 0 found, 1 nothing found, 2 bad usage or unreadable input (with a
 one-line message on standard error).
