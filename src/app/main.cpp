@@ -1,5 +1,6 @@
 // Start-up: the number format and the folders first, then the one station
 // record, then the application object and the windows.
+#include "aboutform.h"
 #include "browseform.h"
 #include "folders.h"
 #include "globals.h"
@@ -36,9 +37,13 @@ int main(int argc, char* argv[]) {
     mainform = main.get();
     auto browse = std::make_unique<Tbrowseform>(main.get());
     browseform = browse.get();
+    auto about = std::make_unique<TAboutForm>(main.get());
+    AboutForm = about.get();
     main->show();
     const int rc = app.exec();
 
+    AboutForm = nullptr;
+    about.reset();
     browseform = nullptr;
     browse.reset();
     mainform = nullptr;

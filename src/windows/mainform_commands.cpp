@@ -1,10 +1,7 @@
 // The commands of the File, Search and Help menus.
 #include "mainform.h"
 
-#if __has_include("aboutform.h")
 #include "aboutform.h"
-#define HAVE_ABOUTFORM 1
-#endif
 #include "browseform.h"
 #include "folders.h"
 #include "globals.h"
@@ -118,8 +115,6 @@ void Tmainform::Email1Click() {
 
 void Tmainform::About1Click() {
     RunCommand(this, [] {
-#ifdef HAVE_ABOUTFORM
         if (AboutForm) Seams().execDialog(AboutForm);
-#endif
     });
 }

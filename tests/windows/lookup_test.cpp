@@ -1,3 +1,4 @@
+#include "aboutform.h"
 #include "browseform.h"
 #include "selectfromlist.h"
 #include "windowfixture.h"
@@ -230,4 +231,23 @@ TEST_F(Lookups, ExportToUnwritableFolderReportsAndOpensNothing) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot create file \"")));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Lookups, AboutShowsTheViewersVersionModally) {
+    const std::string exe = CurrentExePath();
+    const std::string viewer = exe.substr(0, exe.find_last_of('/')) + "/aerolune";
+    if (!std::filesystem::exists(viewer))
+        GTEST_SKIP() << "the viewer is not built beside the tests";
+    TAboutForm about(nullptr, viewer);
+    AboutForm = &about;
+    QDialog* shown = nullptr;
+    Seams().execDialog = [&shown](QDialog* d) {
+        shown = d;
+        return 0;
+    };
+    form->About1Click();
+    EXPECT_EQ(shown, &about);
+    EXPECT_TRUE(about.VersionLabel->text().startsWith(QStringLiteral("Version: ")));
+    EXPECT_EQ(about.NameLabel->text(), QStringLiteral("Aerolune"));
+    AboutForm = nullptr;
 }
