@@ -40,12 +40,15 @@ std::string StationNameOf(const std::string& city) {
 
 std::string TimeZoneCode(double utcOffset) {
     const long minutes = std::lround(utcOffset * 60.0);
-    if (minutes == 0) return "UTC";
+    std::string s = "UTC";
+    if (minutes == 0) return s;
     const long a = std::labs(minutes);
-    std::string s = std::string("UTC") + (minutes < 0 ? "-" : "+") + FormatInt(a / 60);
+    s += minutes < 0 ? '-' : '+';
+    s += FormatInt(a / 60);
     if (a % 60 != 0) {
-        const std::string mm = FormatInt(a % 60);
-        s += ":" + std::string(mm.size() < 2 ? "0" : "") + mm;
+        s += ':';
+        if (a % 60 < 10) s += '0';
+        s += FormatInt(a % 60);
     }
     return s;
 }
