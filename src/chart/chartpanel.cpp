@@ -361,7 +361,7 @@ void TChartPanel::SetGridColor(TColor Value) {
 
 void TChartPanel::SetupCanvas(TCanvas* ACanvas, int AWidth, int AHeight, bool AScaleSizes,
                               bool AScaleFonts) {
-    FDrawCanvas = ACanvas;
+    FDrawCanvas = ACanvas != nullptr ? ACanvas : &FCanvas;
     TCanvas& c = *FDrawCanvas;
     c.Font = TFont{};
     c.Font.Name = QStringLiteral("courier new");
@@ -455,6 +455,9 @@ void TChartPanel::Resize() {
 }
 
 void TChartPanel::Redraw() {
+    // A widget that has not been shown gets its resize event only when it is
+    // shown; until then its drawing size follows the geometry it was given.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) RefreshDrawSize();
     EnsureBuffer(false);
     DrawBackground();
     FCaptionBitmap.Canvas.Font = FFontLabels;
@@ -635,6 +638,10 @@ void TChartPanel::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, in
     FMouseX = d.X;
     FMouseY = d.Y;
     if (!PointAt(X, Y)) return;
+    // A point drawn on its own leaves its marker pen on the canvas; the pen
+    // and brush are given back so that the next full repaint is unchanged.
+    const TPen pen = FDrawCanvas->Pen;
+    const TBrush brush = FDrawCanvas->Brush;
     if (FHighlighted != nullptr && (FHighlighted->HiPenColor != FHighlighted->PenColor ||
                                     FHighlighted->HiBrushColor != FHighlighted->BrushColor)) {
         TChartPoint* old = FHighlighted;
@@ -645,6 +652,8 @@ void TChartPanel::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, in
     FPicked->Draw();
     FHighlighted = FPicked;
     FPicked->Draw();
+    FDrawCanvas->Pen = pen;
+    FDrawCanvas->Brush = brush;
     FDragging = true;
     update();
 }
@@ -658,6 +667,8 @@ void TChartPanel::MouseMove(TShiftState Shift, int X, int Y) {
         bool allow = true;
         if (OnAllowPointMove) OnAllowPointMove(this, Shift, X, Y, allow);
         if (allow) {
+            const TPen pen = FDrawCanvas->Pen;
+            const TBrush brush = FDrawCanvas->Brush;
             auto drawPicked = [this] {
                 if (FPickedLine != nullptr)
                     FPickedLine->Draw();
@@ -668,6 +679,8 @@ void TChartPanel::MouseMove(TShiftState Shift, int X, int Y) {
             FPicked->X = FMouseX;
             FPicked->Y = FMouseY;
             drawPicked();
+            FDrawCanvas->Pen = pen;
+            FDrawCanvas->Brush = brush;
             update();
         } else {
             FDragging = false;

@@ -63,6 +63,15 @@ TEST(ChartModel, NewPanelDefaults) {
     EXPECT_EQ(p.YScale(), 134.0L / 9);
 }
 
+TEST(ChartModel, HiddenPanelDrawsAtTheGeometryItWasGiven) {
+    QWidget form;
+    auto* p = new TChartPanel(&form);
+    p->setGeometry(8, 256, 303, 217);
+    p->Redraw();
+    EXPECT_EQ(p->PlotRect(), (TRect{40, 25, 282, 176}));
+    EXPECT_EQ(p->Buffer().size(), QSize(303, 217));
+}
+
 TEST(ChartModel, LineColoursAreEncodedWithTheGridColourInForce) {
     TChartPanel p;
     TChartLine* white = p.AddLine(clBlue, mkNone, nullptr, 1, {});
