@@ -1,0 +1,56 @@
+// The data builder on one weather file: decompressing, reading and computing
+// a station's design values. The whole input set is timed with
+// /usr/bin/time -v around scripts/build-data.sh or the program itself.
+#include "builder.h"
+#include "epwreader.h"
+#include "inputfile.h"
+#include "stationstats.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace aerolune::databuild;
+
+namespace {
+
+const std::string Fixtures = AEROLUNE_DATABUILD_FIXTURES;
+const std::string FileName = "USA_AZ_Phoenix-Sky.Harbor.Intl.AP.722780_TMY3.epw.xz";
+
+void BM_OneStation(benchmark::State& state) {
+    const auto countries = LoadCountries(Fixtures + "/regions");
+    const auto sources = LoadSources(Fixtures + "/epw/SOURCES.csv");
+    for (auto _ : state) {
+        TStation s = BuildStation(Fixtures + "/epw/" + FileName, FileName, countries, sources);
+        benchmark::DoNotOptimize(s.Row.Design.V.data());
+    }
+}
+BENCHMARK(BM_OneStation)->Unit(benchmark::kMillisecond);
+
+void BM_Decompress(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text = ReadInputFile(Fixtures + "/epw/" + FileName);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_Decompress)->Unit(benchmark::kMillisecond);
+
+void BM_ParseEpw(benchmark::State& state) {
+    const std::string text = ReadInputFile(Fixtures + "/epw/" + FileName);
+    for (auto _ : state) {
+        TEpwData d = ParseEpw(text);
+        benchmark::DoNotOptimize(d.Hours.data());
+    }
+}
+BENCHMARK(BM_ParseEpw)->Unit(benchmark::kMillisecond);
+
+void BM_DesignValues(benchmark::State& state) {
+    const TEpwData d = ParseEpw(ReadInputFile(Fixtures + "/epw/" + FileName));
+    for (auto _ : state) {
+        TDesignValues v = ComputeDesignValues(d, 97.342);
+        benchmark::DoNotOptimize(v.V.data());
+    }
+}
+BENCHMARK(BM_DesignValues)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
