@@ -21,6 +21,9 @@ class ChartMouse : public ::testing::Test {
         p.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         p.Redraw();
+        // Start every test from the same mouse position: a move to where the
+        // mouse already is would not be delivered.
+        Move(QPoint(1, 1));
     }
     QPoint At(double x, double y) const {
         const TPoint t = p.DataToPixel(x, y);
@@ -164,7 +167,7 @@ TEST_F(ChartMouse, ReadoutIsPaintedInItsCornerAndOnlyWhenShown) {
     EXPECT_EQ(p.Buffer(), before);
 
     p.SetShowXYPos(true);
-    Move(At(3, 3));
+    Move(At(3, 4)); // a move to the same place would not be delivered
     EXPECT_TRUE(p.ReadoutText().startsWith(QStringLiteral("[3")));
     const int h = p.Canvas()->TextHeight(p.ReadoutText());
     const QImage shown = p.Buffer().copy();

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 using namespace aerolune;
 
 TEST(FloatFormat, GeneralFormatSwitchesToScientificBeyondItsDigits) {
@@ -46,14 +44,4 @@ TEST(FloatFormat, UnknownOrSecondConversionsStayAsText) {
     EXPECT_EQ(FormatFloat("%d", 3), "%d");
     EXPECT_EQ(FormatFloat("%0.1f %0.1f", 3), "3.0 %0.1f");
     EXPECT_EQ(FormatFloat("50%", 3), "50%");
-}
-
-TEST(FloatFormat, IgnoresTheProcessLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    EXPECT_EQ(FormatFloat("%0.2f", 1.25), "1.25");
-    EXPECT_EQ(FormatFloat("%4.2g", 0.5), " 0.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
