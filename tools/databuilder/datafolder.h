@@ -1,0 +1,36 @@
+// Writing the data folder: region files, INI lists, the list of sources and
+// the place lists. Every file ends each line with CR LF.
+#pragma once
+
+#include "countries.h"
+#include "places.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace aerolune::databuild {
+
+struct TStation;
+
+// One checked row with the station it came from.
+struct TRowOut {
+    std::string Row;
+    const TStation* Station = nullptr;
+};
+
+struct TWriteSummary {
+    std::size_t Stations = 0, Countries = 0, Places = 0, PlaceCountries = 0;
+};
+
+// The lines of an INI file of one section.
+std::vector<std::string> IniLines(const std::string& section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries);
+
+// Sorts the rows by region, country, station name (then WMO number and file)
+// and writes OutDir/Data. Throws EInOutError when a file cannot be written.
+TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> rows,
+                              const std::map<std::string, TCountry>& countries,
+                              const TGazetteer& gazetteer);
+
+} // namespace aerolune::databuild
