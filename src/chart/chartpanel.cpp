@@ -319,6 +319,8 @@ TChartPanel::TChartPanel(QWidget* AOwner) : QWidget(AOwner) {
     FShowXPosFmt.clear();
     FShowYPosFmt.clear();
     FAxisType = xtQuad1;
+    FBevelInner = bvNone;
+    FBevelOuter = bvLowered;
     FDragging = false;
     FFontLabels = FDrawCanvas->Font;
     FFontXYPos = FDrawCanvas->Font;
@@ -345,6 +347,18 @@ void TChartPanel::SetWidth(int Value) {
 void TChartPanel::SetHeight(int Value) {
     resize(width(), Value);
     FDesignHeight = Value - BevelWidth();
+}
+
+void TChartPanel::SetBevelInner(TBevelCut Value) {
+    FBevelInner = Value;
+    FPainted = false;
+    update();
+}
+
+void TChartPanel::SetBevelOuter(TBevelCut Value) {
+    FBevelOuter = Value;
+    FPainted = false;
+    update();
 }
 
 void TChartPanel::SetColor(TColor Value) {
@@ -426,16 +440,22 @@ void TChartPanel::EnsureBuffer(bool AForcePanel) {
     const QSize size(std::max(1, width()), std::max(1, height()));
     if (FBuffer.size() == size && !AForcePanel) return;
     if (FBuffer.size() != size) FBuffer = QImage(size, QImage::Format_RGB32);
-    // The panel itself: its colour and a lowered bevel of one pixel.
+    // The panel itself: its colour framed by its outer and inner bevels.
     FBuffer.fill(ToQColor(FColor));
     QPainter p(&FBuffer);
-    const int r = size.width() - 1, b = size.height() - 1;
-    p.setPen(ToQColor(clBtnShadow));
-    p.drawLine(0, 0, r, 0);
-    p.drawLine(0, 0, 0, b);
-    p.setPen(ToQColor(clBtnHighlight));
-    p.drawLine(r, 0, r, b);
-    p.drawLine(0, b, r, b);
+    auto frame = [&](TBevelCut cut, int inset) {
+        if (cut == bvNone) return;
+        const int l = inset, t = inset, r = size.width() - 1 - inset, b = size.height() - 1 - inset;
+        const bool lowered = cut == bvLowered;
+        p.setPen(ToQColor(lowered ? clBtnShadow : clBtnHighlight));
+        p.drawLine(l, t, r, t);
+        p.drawLine(l, t, l, b);
+        p.setPen(ToQColor(lowered ? clBtnHighlight : clBtnShadow));
+        p.drawLine(r, t, r, b);
+        p.drawLine(l, b, r, b);
+    };
+    frame(FBevelOuter, 0);
+    frame(FBevelInner, FBevelOuter == bvNone ? 0 : 1);
 }
 
 void TChartPanel::RefreshDrawSize() {

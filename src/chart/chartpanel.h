@@ -30,6 +30,8 @@ enum TPointMarker : std::uint8_t { mkNone, mkBitmap, mkCircle, mkSquare, mkPolyg
 // What is written above a point: nothing; its X and Y; a given text.
 enum TPointCaption : std::uint8_t { pcNone, pcCoordinates, pcText };
 enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+// The panel's frame: none, sunk or raised.
+enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised };
 
 struct TShiftState {
     Qt::KeyboardModifiers Keys;
@@ -151,6 +153,10 @@ class TChartPanel : public QWidget, public TChartScales {
     void SetWidth(int Value);
     void SetHeight(int Value);
     int BevelWidth() const { return 1; }
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut Value);
     // The panel's own caption; the chart paints over it.
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& Value) { FCaption = Value; }
@@ -197,6 +203,7 @@ class TChartPanel : public QWidget, public TChartScales {
     // Margins, XMin..YMax, ScaleXTicks, ScaleYTicks and ScaleType come from
     // TChartScales.
 
+    // The events run inside the widget's mouse handling and must not throw.
     TAllowPointMoveEvent OnAllowPointMove;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -271,6 +278,8 @@ class TChartPanel : public QWidget, public TChartScales {
     void DrawCaptionBitmap(const TChartPoint& APoint, TPoint P, const QString& AText);
 
     QString FCaption;
+    TBevelCut FBevelInner = bvNone;
+    TBevelCut FBevelOuter = bvLowered;
     TColor FColor = clWindow;
     TColor FAxesColor = clWindowText;
     TColor FGridColor = clWhite;

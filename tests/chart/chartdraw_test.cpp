@@ -72,6 +72,21 @@ TEST(ChartModel, HiddenPanelDrawsAtTheGeometryItWasGiven) {
     EXPECT_EQ(p->Buffer().size(), QSize(303, 217));
 }
 
+TEST(ChartModel, BevelShowsOnTheEdgesTheChartLeavesFree) {
+    TChartPanel p;
+    EXPECT_EQ(p.BevelOuter(), bvLowered);
+    EXPECT_EQ(p.BevelInner(), bvNone);
+    p.SetColor(0xE0E0E0);
+    p.SetBevelOuter(bvRaised);
+    p.Paint();
+    EXPECT_EQ(Px(p, 249, 100), clBtnShadow); // right edge, past the drawing area
+    EXPECT_EQ(Px(p, 100, 199), clBtnShadow);
+    EXPECT_EQ(Px(p, 248, 100), 0xE0E0E0u);
+    p.SetBevelOuter(bvLowered);
+    p.Paint();
+    EXPECT_EQ(Px(p, 249, 100), clBtnHighlight);
+}
+
 TEST(ChartModel, LineColoursAreEncodedWithTheGridColourInForce) {
     TChartPanel p;
     TChartLine* white = p.AddLine(clBlue, mkNone, nullptr, 1, {});
