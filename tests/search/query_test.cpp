@@ -156,6 +156,23 @@ TEST_F(Query, XmlAndJsonCarryTheSameValues) {
     EXPECT_DOUBLE_EQ(j["DailyRange"][11].get<double>(), -8.8); // -8.75 as written: "%0.1f"
 }
 
+TEST_F(Query, JsonTextsAreUtf8) {
+    // Single-byte texts of the region files that are not UTF-8 read as Latin-1.
+    dir.WriteRegion(5, {testfx::Row(5,
+                                    "Fran\xE7"
+                                    "e",
+                                    "Caf\xE9", "50001"),
+                        testfx::Row(5, "Schweiz", "Z\xC3\xBCrich", "50002")});
+    const auto latin = nlohmann::json::parse(Run({"--format", "json", "wmo", "50001"}).out);
+    EXPECT_EQ(latin["Station"], "Caf\xC3\xA9");
+    EXPECT_EQ(latin["Country"], "Fran\xC3\xA7"
+                                "e");
+    const auto utf8 = nlohmann::json::parse(Run({"--format", "json", "wmo", "50002"}).out);
+    EXPECT_EQ(utf8["Station"], "Z\xC3\xBCrich");
+    // The text listing keeps the bytes as they are.
+    EXPECT_NE(Run({"wmo", "50001"}).out.find("Station = Caf\xE9\n"), std::string::npos);
+}
+
 TEST_F(Query, Lists) {
     EXPECT_EQ(Run({"countries", "4"}).out, "Norway\nChile\n");
     EXPECT_EQ(Run({"stations", "4", "NORWAY"}).out, "Fjord\nFjell\n");
