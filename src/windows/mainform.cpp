@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "chartpanel.h"
 #include "clicklabel.h"
 #include "fixedpoint.h"
 #include "globals.h"
@@ -119,9 +120,10 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
                          "Cold Month"});
     ComboBox2->setCurrentIndex(12);
 
-    ChartPanel1 = new QWidget(client);
+    ChartPanel1 = new aerolune::TChartPanel(client);
     ChartPanel1->setObjectName(QStringLiteral("ChartPanel1"));
-    ChartPanel1->setGeometry(8, 256, 303, 217);
+    ChartPanel1->move(8, 256);
+    SetupProfileChart();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -18,6 +18,9 @@ class QTextBrowser;
 class QToolButton;
 class QWidget;
 class TClickLabel;
+namespace aerolune {
+class TChartPanel;
+}
 
 class Tmainform : public QMainWindow {
     Q_OBJECT
@@ -82,7 +85,7 @@ class Tmainform : public QMainWindow {
     QTextBrowser* WebBrowser1 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QWidget* ChartPanel1 = nullptr;
+    aerolune::TChartPanel* ChartPanel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
     // The value of a report tag for the current station ("???" for an
@@ -125,6 +128,7 @@ class Tmainform : public QMainWindow {
     void ExtremeSearch(bool highest, int column);
     void ExportAndOpen(bool xml);
     void ConnectHandlers();
+    void SetupProfileChart();
     void BuildMenu();
     void BuildTabs();
 };

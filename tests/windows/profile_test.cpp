@@ -1,0 +1,85 @@
+#include "chartpanel.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+
+namespace {
+
+// The y values of both chart lines: wet bulb first, then dry bulb.
+std::vector<std::vector<double>> LineValues(const Tmainform& f) {
+    std::vector<std::vector<double>> out;
+    for (const auto& line : f.ChartPanel1->Lines()) {
+        out.emplace_back();
+        for (const auto& p : line->Points)
+            out.back().push_back(p->Y);
+    }
+    return out;
+}
+
+// A station whose July and January differ and whose hottest month is July.
+std::string ProfileRow(int hot, int cold) {
+    auto cols = std::vector<std::string>();
+    SplitRow(testfx::Row(1, "P", "Profile", "99"), ',', cols);
+    cols[8] = "101.325";
+    cols[12] = std::to_string(cold);
+    cols[13] = std::to_string(hot);
+    for (int m = 0; m < 12; ++m) {
+        cols[static_cast<std::size_t>(66 + 2 * m)] = std::to_string(10 + m); // design dry bulb
+        cols[static_cast<std::size_t>(66 + 2 * m + 1)] =
+            std::to_string(5 + m);                     // coincident wet bulb
+        cols[static_cast<std::size_t>(114 + m)] = "8"; // daily range
+    }
+    std::string row;
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        row += (i ? "," : "") + cols[i];
+    return row;
+}
+
+} // namespace
+
+TEST_F(MainWindow, ProfileOfHotAndColdMonthEqualsTheMonthItself) {
+    dir.WriteRegion(1, {ProfileRow(7, 1)});
+    form = std::make_unique<Tmainform>();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(form->ComboBox2->currentIndex(), 12);
+    const auto hot = LineValues(*form);
+    ASSERT_EQ(hot.size(), 2u);
+    ASSERT_EQ(hot[0].size(), 25u);
+    ASSERT_EQ(hot[1].size(), 25u);
+    EXPECT_DOUBLE_EQ(hot[1][14], 16.0); // July's design dry bulb at the warmest hour
+    EXPECT_DOUBLE_EQ(hot[1][4], 8.0);   // one daily range below
+    EXPECT_DOUBLE_EQ(hot[0][24], hot[0][0]);
+    EXPECT_DOUBLE_EQ(hot[1][24], hot[1][0]);
+    for (std::size_t h = 0; h < 25; ++h)
+        EXPECT_LE(hot[0][h], hot[1][h]);
+    EXPECT_DOUBLE_EQ(form->ChartPanel1->XMin(), 0);
+    EXPECT_DOUBLE_EQ(form->ChartPanel1->XMax(), 24);
+    EXPECT_LE(form->ChartPanel1->YMin(), hot[0][4] - 5);
+    EXPECT_GE(form->ChartPanel1->YMax(), 16.0 + 5);
+
+    form->ComboBox2->setCurrentIndex(6); // "July"
+    EXPECT_EQ(LineValues(*form), hot);
+    form->ComboBox2->setCurrentIndex(13); // "Cold Month" is January
+    const auto cold = LineValues(*form);
+    form->ComboBox2->setCurrentIndex(0);
+    EXPECT_EQ(LineValues(*form), cold);
+    EXPECT_DOUBLE_EQ(cold[1][14], 10.0);
+}
+
+TEST_F(MainWindow, MonthlessHotMonthGivesAnEmptyChart) {
+    dir.WriteRegion(1, {ProfileRow(-99, 1)});
+    form = std::make_unique<Tmainform>();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(form->ChartPanel1->Lines().empty());
+}
+
+TEST_F(MainWindow, ChoosingAMonthRedrawsOnlyTheChart) {
+    form = std::make_unique<Tmainform>();
+    form->edLatitude->setText(QStringLiteral("typed"));
+    const QStringList page = form->ReportLines;
+    std::filesystem::remove(dir.root / "Report" / "template.htm"); // a refresh would fail
+    form->ComboBox2->setCurrentIndex(3);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(Text("edLatitude"), QStringLiteral("typed"));
+    EXPECT_EQ(form->ReportLines, page);
+}
