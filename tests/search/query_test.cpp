@@ -42,7 +42,9 @@ TRun RunProgram(const std::string& program, const V& args) {
     std::string cmd = Quoted(program);
     for (const auto& a : args)
         cmd += " " + Quoted(a);
-    const std::string errFile = "query-stderr.txt";
+    const std::string errFile = (std::filesystem::temp_directory_path() /
+                                 ("aerolune-query-stderr-" + std::to_string(getpid())))
+                                    .string();
     cmd += " 2>" + errFile;
     TRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -54,6 +56,7 @@ TRun RunProgram(const std::string& program, const V& args) {
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.err = Slurp(errFile);
+    std::filesystem::remove(errFile);
     return r;
 }
 
