@@ -30,7 +30,10 @@ int TWeather::ImportWDV(const std::string& FileName) {
     // cooling to extreme wet-bulb values from column 34, enthalpies from 66.
     SplitRow(NextLine(file), '\t', Items);
     ItemIndex = 0;
+    const int cursorRegion = Region;
     ReadInt(Region);
+    // A region column that names no region must not strand the cursor.
+    KeepCursorRegion(cursorRegion);
     ReadStr(Country);
     ReadStr(ProvState);
     ReadStr(Station);

@@ -136,9 +136,10 @@ void Tmainform::DoSpeedButton4Click() {
     const double latitude = ToReal(edLatitude->text());
     const double longitude = ToReal(edLongitude->text());
     double distance = 0;
-    Weather->FindNearest(distance, latitude, longitude);
-    DistAwayLabel->setText(QString::fromStdString(aerolune::FormatFixed(distance, 1)) +
-                           QStringLiteral(" [km] away"));
+    // With no station in any region file nothing is found and the label stays.
+    if (Weather->FindNearest(distance, latitude, longitude) != aerolune::NoStationChosen)
+        DistAwayLabel->setText(QString::fromStdString(aerolune::FormatFixed(distance, 1)) +
+                               QStringLiteral(" [km] away"));
     DistAwayLabel->adjustSize();
     UpdateDisplay();
 }

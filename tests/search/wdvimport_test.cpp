@@ -108,6 +108,7 @@ TEST_F(Import, MarkerLine) {
     TWeather empty;
     empty.ParseRow("");
     empty.Longitude = 99.9;
+    empty.Region = 2; // a missing region column leaves the cursor's region
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         Park();
@@ -162,4 +163,16 @@ TEST_F(Import, MissingFileRaisesAndKeepsTheRecord) {
     }
     EXPECT_EQ(Xml(w), before);
     EXPECT_THROW(w.ImportWDV(dir.root.string()), EInOutError); // a folder
+}
+
+TEST_F(Import, RegionColumnThatNamesNoRegionKeepsTheCursorRegion) {
+    for (const char* region : {"n/a", "9", "0"}) {
+        V row = RowColumns();
+        row[0] = region;
+        Park();
+        EXPECT_EQ(
+            w.ImportWDV(Write("WDV 3.0\r\n" + Line2(row) + "\r\nh\r\n" + Line4(row) + "\r\n")), 0);
+        EXPECT_EQ(w.Region, 2) << region;
+        EXPECT_EQ(w.Station, "Stn");
+    }
 }
