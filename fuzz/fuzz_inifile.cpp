@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < keys.size(); ++i) {
             FUZZ_CHECK(!keys[i].empty());
             FUZZ_CHECK(values[i].compare(0, keys[i].size() + 1, keys[i] + "=") == 0);
-            // A key may repeat: the lookup gives the value of its first line.
-            const std::string v = ini.ReadString(section, keys[i], "\x01");
-            FUZZ_CHECK(v != "\x01");
+            // Every listed key is found, whatever the default.
+            FUZZ_CHECK(ini.ReadString(section, keys[i], "a") ==
+                       ini.ReadString(section, keys[i], "b"));
         }
     }
     return 0;

@@ -14,3 +14,12 @@ BUILD="$ROOT/build"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAEROLUNE_WERROR=$WERROR
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+
+# The core, the data builder and their tests (the fuzz corpus replay among
+# them) once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_BUILD="$ROOT/build-asan"
+cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAEROLUNE_WERROR=$WERROR \
+  -DAEROLUNE_SANITIZE=ON -DAEROLUNE_GUI=OFF -DAEROLUNE_BENCH=OFF
+cmake --build "$ASAN_BUILD" -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS"

@@ -229,10 +229,11 @@ TEST(HostileInput, WdvFiles) {
     ExpectFileError([&] { w.ImportWDV(folder.string()); }, folder.string());
 
     // The marker alone: every value missing, the longitude with its sign
-    // reversed.
+    // reversed; the cursor stays on its region.
     WriteBytes(dir.root / "m.tbl", "WDV 3.0\r\n");
+    w.SetRegion(4);
     ASSERT_EQ(w.ImportWDV((dir.root / "m.tbl").string()), 0);
-    EXPECT_EQ(w.Region, MissingInt);
+    EXPECT_EQ(w.Region, 4);
     EXPECT_EQ(w.Station, "");
     EXPECT_DOUBLE_EQ(w.Longitude, 99.9);
     EXPECT_DOUBLE_EQ(w.DailyRange[11], MissingReal);
