@@ -30,7 +30,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
     QApplication::setApplicationName(QStringLiteral("Aerolune"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aerolune"));
 
     // The windows, in this order; the first is the main window.
     auto main = std::make_unique<Tmainform>();
