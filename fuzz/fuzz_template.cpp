@@ -1,6 +1,7 @@
 // The report template: tag expansion, the split into the page's lines and the
 // HTML escaping of the values put into it.
 #include "check.h"
+#include "markupescape.h"
 #include "pageproducer.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(total <= page.size());
 
-    const std::string escaped = HtmlEscape(text);
+    const std::string escaped = EscapeMarkup(text);
     FUZZ_CHECK(escaped.find_first_of("<>\"'") == std::string::npos);
     return 0;
 }

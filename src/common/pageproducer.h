@@ -18,7 +18,4 @@ std::string ExpandTemplate(const std::string& text, const TTagHandler& handler);
 // last line.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// Escapes &, <, >, " and ' for HTML and XML text.
-std::string HtmlEscape(const std::string& text);
-
 } // namespace aerolune

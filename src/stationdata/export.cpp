@@ -2,6 +2,7 @@
 // value per line, the keys being the record's field names.
 
 #include "fixedpoint.h"
+#include "markupescape.h"
 #include "weather.h"
 
 namespace aerolune {
@@ -28,35 +29,6 @@ template <std::size_t N> std::string Value(const std::array<double, N>& v) {
     return s;
 }
 
-// The XML document is read by other programs: the characters with a meaning
-// in XML are written as entities. Numbers never hold any of them.
-std::string XmlEscaped(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 template <typename T> std::string TextItem(const char* Key, const T& V) {
     return std::string(Key) + " = " + Value(V);
 }
@@ -65,7 +37,7 @@ template <typename T> std::string XmlItem(const char* Key, const T& V) {
     return std::string("<") + Key + ">" + Value(V) + "</" + Key + ">";
 }
 std::string XmlItem(const char* Key, const std::string& V) {
-    return std::string("<") + Key + ">" + XmlEscaped(V) + "</" + Key + ">";
+    return std::string("<") + Key + ">" + EscapeMarkup(V) + "</" + Key + ">";
 }
 
 // The month's name for 1 to 12; any other number is written as it is.

@@ -7,6 +7,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "lineio.h"
+#include "markupescape.h"
 #include "pageproducer.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -36,11 +37,11 @@ std::string ReadWholeFile(const std::string& fileName) {
 std::string Tmainform::PageProducer1HTMLTag(const std::string& TagString) const {
     const aerolune::TWeather& w = *Weather;
     auto real = [](double v) { return FormatFixed(v, 1); };
-    if (TagString == "stn") return aerolune::HtmlEscape(w.Station + ", " + w.ProvState);
+    if (TagString == "stn") return aerolune::EscapeMarkup(w.Station + ", " + w.ProvState);
     if (TagString == "lat") return real(std::fabs(w.Latitude));
-    if (TagString == "dla") return aerolune::HtmlEscape(w.LatitudeWord());
+    if (TagString == "dla") return aerolune::EscapeMarkup(w.LatitudeWord());
     if (TagString == "lng") return real(std::fabs(w.Longitude));
-    if (TagString == "dln") return aerolune::HtmlEscape(w.LongitudeWord());
+    if (TagString == "dln") return aerolune::EscapeMarkup(w.LongitudeWord());
     if (TagString == "alt") return aerolune::FormatInt(w.Elevation);
     if (TagString == "dbc") return real(w.CoolingDBWB[0]);
     if (TagString == "wbc") return real(w.CoolingDBWB[1]);

@@ -168,7 +168,7 @@ TEST(Export, TextsAreWrittenAsStoredAndEscapedOnlyInXml) {
     w.ProvState = "";
     EXPECT_EQ(TextLine(w, "Station"), "Station = A&B <North> \"x\" 'y' 100% 1,2");
     EXPECT_EQ(XmlLine(w, "Station"),
-              "<Station>A&amp;B &lt;North&gt; &quot;x&quot; &apos;y&apos; 100% 1,2</Station>");
+              "<Station>A&amp;B &lt;North&gt; &quot;x&quot; &#39;y&#39; 100% 1,2</Station>");
     EXPECT_EQ(TextLine(w, "ProvState"), "ProvState = ");
 }
 

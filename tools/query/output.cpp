@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "fixedpoint.h"
+#include "markupescape.h"
 #include "numconv.h"
 
 #include <nlohmann/json.hpp>
@@ -26,32 +27,6 @@ template <std::size_t N> Json Reals(const std::array<double, N>& v) {
 
 Json Text(const std::string& s) {
     return AsUtf8(s);
-}
-
-std::string XmlEscaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string Group(const aerolune::TDayProfile& v) {
@@ -195,7 +170,7 @@ void WriteList(std::ostream& out, TFormat format, const std::string& itemKey,
         const std::string root = itemKey == "Country" ? "countries" : "stations";
         out << "<" << root << ">\n";
         for (const auto& s : items)
-            out << "<" << itemKey << ">" << XmlEscaped(s) << "</" << itemKey << ">\n";
+            out << "<" << itemKey << ">" << EscapeMarkup(s) << "</" << itemKey << ">\n";
         out << "</" << root << ">\n";
         break;
     }
@@ -222,8 +197,8 @@ void WriteProfile(std::ostream& out, TFormat format, const TWeather& w, int mont
         break;
     case TFormat::ftXml:
         out << "<profile>\n"
-            << "<Station>" << XmlEscaped(w.Station) << "</Station>\n"
-            << "<WMONumber>" << XmlEscaped(w.WMONumber) << "</WMONumber>\n"
+            << "<Station>" << EscapeMarkup(w.Station) << "</Station>\n"
+            << "<WMONumber>" << EscapeMarkup(w.WMONumber) << "</WMONumber>\n"
             << "<Month>" << month + 1 << "</Month>\n"
             << "<DryBulb>" << Group(db) << "</DryBulb>\n"
             << "<WetBulb>" << Group(wb) << "</WetBulb>\n"
