@@ -31,36 +31,12 @@ int TWeather::ImportWDV(const std::string& FileName) {
     SplitRow(NextLine(file), '\t', Items);
     ItemIndex = 0;
     const int cursorRegion = Region;
-    ReadInt(Region);
+    ReadStationAndHeating();
     // A region column that names no region must not strand the cursor.
     KeepCursorRegion(cursorRegion);
-    ReadStr(Country);
-    ReadStr(ProvState);
-    ReadStr(Station);
-    ReadStr(WMONumber);
-    ReadReal(Latitude);
-    ReadReal(Longitude);
     Longitude = -Longitude; // the file gives longitudes with the opposite sign
-    ReadInt(Elevation);
-    ReadReal(StdP);
-    ReadReal(UTC);
-    ReadStr(TimeZone);
-    ReadInt(Period);
-    ReadInt(ColdMonth);
-    ReadInt(HotMonth);
-    ReadReals(HeatingDB);
-    ReadReals(ExtremeWS);
-    ReadReals(ColdMonthWS);
-    ReadReals(HeatingMCWS);
-    ReadReals(CoolingMCWS);
-    ReadReals(ExtremeDB);
     ItemIndex = 34;
-    ReadReals(CoolingDBWB);
-    ReadReals(EvapWBDB);
-    ReadReals(DehDPDBHR);
-    ReadReals(HumidDPDBHR);
-    ReadReal(HotMonthRange);
-    ReadReal(ExtremeMaxWB);
+    ReadCoolingAndHumidity();
     ItemIndex = 66;
     ReadReals(EnthalpyDB);
 

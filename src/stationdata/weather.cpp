@@ -85,7 +85,8 @@ void TWeather::ReadReal(double& Field) {
     Field = (i < Items.size() && TryStrToFloat(Items[i], v)) ? v : MissingReal;
 }
 
-void TWeather::ReadAllFields() {
+// Columns 0 to 30: the station and the heating, wind and extreme values.
+void TWeather::ReadStationAndHeating() {
     ReadInt(Region);
     ReadStr(Country);
     ReadStr(ProvState);
@@ -106,12 +107,21 @@ void TWeather::ReadAllFields() {
     ReadReals(HeatingMCWS);
     ReadReals(CoolingMCWS);
     ReadReals(ExtremeDB);
+}
+
+// Columns 31 to 59: the cooling, evaporation and humidity design values.
+void TWeather::ReadCoolingAndHumidity() {
     ReadReals(CoolingDBWB);
     ReadReals(EvapWBDB);
     ReadReals(DehDPDBHR);
     ReadReals(HumidDPDBHR);
     ReadReal(HotMonthRange);
     ReadReal(ExtremeMaxWB);
+}
+
+void TWeather::ReadAllFields() {
+    ReadStationAndHeating();
+    ReadCoolingAndHumidity();
     ReadReals(EnthalpyDB);
     ReadReals(MonthlyDBWB);
     ReadReals(MonthlyWBDB);

@@ -130,6 +130,8 @@ class TWeather {
 
   private:
     void ReadAllFields();
+    void ReadStationAndHeating();
+    void ReadCoolingAndHumidity();
     // Reads row N of the current region file (as LoadStation does) without
     // parsing it. Returns the number of lines the file has been read up to,
     // sets RecNo as LoadStation does and hands back the row.
