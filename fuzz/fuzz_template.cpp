@@ -1,5 +1,5 @@
 // The report template: tag expansion, the split into the page's lines and the
-// HTML escaping of the values put into it.
+// escaping of the values put into it.
 #include "check.h"
 #include "markupescape.h"
 #include "pageproducer.h"
