@@ -85,6 +85,12 @@ TAboutForm::TAboutForm(QWidget* parent, const std::string& exeName)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // A click on a label or the picture is theirs: it never reaches the form.
+    for (QWidget* child : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(NameLabel),
+                           static_cast<QWidget*>(VersionLabel), static_cast<QWidget*>(ByLine),
+                           static_cast<QWidget*>(CopyrightLabel)})
+        child->installEventFilter(this);
+
     aerolune::RunCommand(nullptr, [this] { FormCreate(); });
 }
 
@@ -105,6 +111,18 @@ bool TAboutForm::OnFreeArea(QMouseEvent* e) const {
     // them), so only a point that no child covers counts as the form itself.
     const QPoint at = e->position().toPoint();
     return rect().contains(at) && childAt(at) == nullptr;
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        FPressed = false;
+        return true;
+    default:
+        return QDialog::eventFilter(watched, e);
+    }
 }
 
 void TAboutForm::mousePressEvent(QMouseEvent* e) {

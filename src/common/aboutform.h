@@ -40,6 +40,7 @@ class TAboutForm : public QDialog {
   protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     bool OnFreeArea(QMouseEvent* e) const;

@@ -59,6 +59,18 @@ std::string FoldedKey(const std::string& s) {
     return k;
 }
 
+// Loads the chosen row; with none chosen (region 0) the cursor goes back to
+// where it stood before the scan and the record stays as it was.
+int LoadChosen(TWeather& w, int bestRegion, int bestRow, int oldRegion, int oldRecNo) {
+    if (bestRegion == 0) {
+        w.Region = oldRegion;
+        w.RecNo = oldRecNo;
+        return NoStationChosen;
+    }
+    w.SetRegion(bestRegion);
+    return w.LoadStation(bestRow);
+}
+
 } // namespace
 
 int TWeather::FindStation(const std::string& Text, int Col) {
@@ -113,14 +125,8 @@ int TWeather::FindNearest(double& Distance, double Latitude, double Longitude) {
         }
         return false;
     });
-    if (bestRegion == 0) {
-        // No region file holds a station: nothing is chosen.
-        Region = oldRegion;
-        RecNo = oldRecNo;
-        return NoStationChosen;
-    }
-    SetRegion(bestRegion);
-    return LoadStation(bestRow);
+    // With no region file holding a station nothing is chosen.
+    return LoadChosen(*this, bestRegion, bestRow, oldRegion, oldRecNo);
 }
 
 int TWeather::FindExtreme(TValueCompare Compare, int Col) {
@@ -139,14 +145,8 @@ int TWeather::FindExtreme(TValueCompare Compare, int Col) {
         }
         return false;
     });
-    if (bestRegion == 0) {
-        // No value beats the starting bound: nothing is chosen.
-        Region = oldRegion;
-        RecNo = oldRecNo;
-        return NoStationChosen;
-    }
-    SetRegion(bestRegion);
-    return LoadStation(bestRow);
+    // With no value beyond the starting bound nothing is chosen.
+    return LoadChosen(*this, bestRegion, bestRow, oldRegion, oldRecNo);
 }
 
 void TWeather::ListCountries(std::vector<std::string>& List) {

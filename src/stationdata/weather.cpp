@@ -185,23 +185,27 @@ void TWeather::KeepCursorRegion(int fileRegion) {
 // Stepping passes over region files without rows, so that an empty file never
 // strands the cursor on a region it takes from an empty row; when no region
 // file holds a row at all, stepping says so.
+// Loads row N of the current region file as LoadStation does, unless the
+// file has no row at all.
+bool TWeather::LoadStationIfAny(int N) {
+    std::string line;
+    bool empty;
+    const int fileRegion = Region;
+    ReadRow(N, line, empty);
+    if (empty) return false;
+    ParseRow(line);
+    KeepCursorRegion(fileRegion);
+    return true;
+}
+
 void TWeather::NextStation() {
     RecNo = RecNo + 1;
-    for (int tried = 0;; ++tried) {
-        std::string line;
-        bool empty;
-        const int fileRegion = Region;
-        ReadRow(RecNo, line, empty);
-        if (!empty) {
-            ParseRow(line);
-            KeepCursorRegion(fileRegion);
-            if (RecNo == 0) Region = NextRegionOf(Region);
-            return;
-        }
+    for (int tried = 0; !LoadStationIfAny(RecNo); ++tried) {
         if (tried >= 7) throw ENoStationsError("No region file holds a station.");
-        Region = NextRegionOf(fileRegion);
+        Region = NextRegionOf(Region);
         RecNo = 1;
     }
+    if (RecNo == 0) Region = NextRegionOf(Region);
 }
 
 void TWeather::PrevStation() {
@@ -210,18 +214,9 @@ void TWeather::PrevStation() {
         Region = PrevRegionOf(Region);
         RecNo = StationCount();
     }
-    for (int tried = 0;; ++tried) {
-        std::string line;
-        bool empty;
-        const int fileRegion = Region;
-        ReadRow(RecNo, line, empty);
-        if (!empty) {
-            ParseRow(line);
-            KeepCursorRegion(fileRegion);
-            return;
-        }
+    for (int tried = 0; !LoadStationIfAny(RecNo); ++tried) {
         if (tried >= 7) throw ENoStationsError("No region file holds a station.");
-        Region = PrevRegionOf(fileRegion);
+        Region = PrevRegionOf(Region);
         RecNo = StationCount();
     }
 }

@@ -137,6 +137,7 @@ class TWeather {
     // sets RecNo as LoadStation does and hands back the row.
     int ReadRow(int N, std::string& Line, bool& fileEmpty);
     void KeepCursorRegion(int fileRegion);
+    bool LoadStationIfAny(int N);
     static int NextRegionOf(int r) { return r >= 7 ? 1 : r + 1; }
     static int PrevRegionOf(int r) { return r <= 1 ? 7 : r - 1; }
 };
