@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,9 @@ using aerolune::FormatFixed;
 
 namespace {
 std::string ReadWholeFile(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec))
+        throw aerolune::EInOutError(aerolune::OpenErrorMessage(fileName, EISDIR));
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw aerolune::EInOutError(aerolune::OpenErrorMessage(fileName, errno ? errno : ENOENT));

@@ -108,6 +108,13 @@ TEST_F(MainWindow, MissingTemplateKeepsThePreviousPage) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Report/template.htm")));
     EXPECT_EQ(Text("edStation"), QStringLiteral("First")); // boxes already show the new station
     EXPECT_EQ(form->ReportLines, before);
+
+    // A folder in the template's place is reported the same way.
+    std::filesystem::create_directory(dir.root / "Report" / "template.htm");
+    Click("Label12");
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("Report/template.htm")));
+    EXPECT_EQ(form->ReportLines, before);
 }
 
 TEST(ReportTags, ValuesForASouthWesternStation) {
