@@ -256,13 +256,37 @@ void TChartScales::AutoScaleY(int AMaxTicks, double ADataMin, double ADataMax, d
     SetYRange(lo, hi);
 }
 
+namespace {
+// Lays out the ticks of a logarithmic scale: the decades first, then the
+// minor ticks, whose number is dropped where it would overlap a number
+// already placed. Place(v) gives the tick and the pixel span its number takes.
+template <typename PlaceFunc>
+std::vector<TScaleTick> LayOutLogTicks(const TLogTicks& lists, PlaceFunc Place) {
+    std::vector<TScaleTick> ticks;
+    std::vector<std::pair<int, int>> covered;
+    auto place = [&](double v, bool minor) {
+        auto [t, span] = Place(v);
+        const auto [lo, hi] = span;
+        if (minor) {
+            for (const auto& [a, b] : covered)
+                if (a <= hi && lo <= b) t.Numbered = false;
+        }
+        if (t.Numbered) covered.emplace_back(lo - 1, hi + 1);
+        ticks.push_back(t);
+    };
+    for (double v : lists.Majors)
+        place(v, false);
+    for (double v : lists.Minors)
+        place(v, true);
+    return ticks;
+}
+} // namespace
+
 std::vector<TScaleTick> TChartScales::XScaleTicks(const TTextWidthFunc& TextWidth) const {
     std::vector<TScaleTick> ticks;
     if (!(XMin() < XMax())) return ticks;
     if (XIsLog()) {
-        const TLogTicks lists = LogTickLists(XMin(), XMax());
-        std::vector<std::pair<int, int>> covered;
-        auto place = [&](double v, bool minor) {
+        return LayOutLogTicks(LogTickLists(XMin(), XMax()), [&](double v) {
             TScaleTick t;
             t.Value = v;
             t.Pixel = TruncToPixel((static_cast<long double>(XToAxis(v)) - FXMin) * FXScale) +
@@ -270,19 +294,8 @@ std::vector<TScaleTick> TChartScales::XScaleTicks(const TTextWidthFunc& TextWidt
             t.Text = ScaleNumber(v);
             const int w = TextWidth(t.Text);
             const int l = t.Pixel - w / 2;
-            const int r = l + w;
-            if (minor) {
-                for (const auto& [a, b] : covered)
-                    if (a <= r && l <= b) t.Numbered = false;
-            }
-            if (t.Numbered) covered.emplace_back(l - 1, r + 1);
-            ticks.push_back(t);
-        };
-        for (double v : lists.Majors)
-            place(v, false);
-        for (double v : lists.Minors)
-            place(v, true);
-        return ticks;
+            return std::make_pair(t, std::make_pair(l, l + w));
+        });
     }
     const long double range = static_cast<long double>(FXMax) - FXMin;
     const long double r = range / (FScaleXTicks - 1);
@@ -304,28 +317,14 @@ std::vector<TScaleTick> TChartScales::YScaleTicks(int H) const {
     std::vector<TScaleTick> ticks;
     if (!(YMin() < YMax())) return ticks;
     if (YIsLog()) {
-        const TLogTicks lists = LogTickLists(YMin(), YMax());
-        std::vector<std::pair<int, int>> covered;
-        auto place = [&](double v, bool minor) {
+        return LayOutLogTicks(LogTickLists(YMin(), YMax()), [&](double v) {
             TScaleTick t;
             t.Value = v;
             t.Pixel = FPlotRect.Bottom -
                       TruncToPixel((static_cast<long double>(YToAxis(v)) - FYMin) * FYScale);
             t.Text = ScaleNumber(v);
-            const int top = t.Pixel - H;
-            const int bot = t.Pixel + H;
-            if (minor) {
-                for (const auto& [a, b] : covered)
-                    if (a <= bot && top <= b) t.Numbered = false;
-            }
-            if (t.Numbered) covered.emplace_back(top - 1, bot + 1);
-            ticks.push_back(t);
-        };
-        for (double v : lists.Majors)
-            place(v, false);
-        for (double v : lists.Minors)
-            place(v, true);
-        return ticks;
+            return std::make_pair(t, std::make_pair(t.Pixel - H, t.Pixel + H));
+        });
     }
     const long double range = static_cast<long double>(FYMax) - FYMin;
     const long double r = range / (FScaleYTicks - 1);
