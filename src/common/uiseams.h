@@ -42,8 +42,9 @@ QString CurrentExceptionMessage();
 
 // Decodes bytes from the data files: UTF-8 when valid, Latin-1 otherwise.
 QString FromBytes(const std::string& bytes);
-// Encodes back the same way (Latin-1 when every character fits and the bytes
-// were not UTF-8 to begin with is not knowable here, so UTF-8 is used).
+// Encodes typed text as UTF-8. Where the bytes of a data file must survive a
+// round trip unchanged, the windows keep the original bytes beside the shown
+// text instead of encoding it back.
 std::string ToBytes(const QString& text);
 
 } // namespace aerolune
