@@ -1,14 +1,14 @@
 // The data builder on one weather file: decompressing, reading and computing
 // a station's design values. The whole input set is timed with
 // /usr/bin/time -v around scripts/build-data.sh or the program itself.
-#include "builder.h"
+#include "station.h"
 #include "epwreader.h"
 #include "inputfile.h"
 #include "stationstats.h"
 
 #include <benchmark/benchmark.h>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,10 +1,10 @@
-#include "builder.h"
+#include "station.h"
 #include "consistency.h"
 #include "weather.h"
 
 #include <gtest/gtest.h>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

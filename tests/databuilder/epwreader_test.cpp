@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 TEST(RowWriter, TextsLoseCommasAndStrayBlanks) {
     struct {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <limits>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

@@ -44,7 +44,7 @@ TEST(ShippedData, EveryRowParsesTo126ValuesAndPassesTheChecks) {
             aerolune::TWeather w;
             ASSERT_EQ(w.ParseRow(row), 0) << row;
             EXPECT_EQ(w.Region, r) << row;
-            EXPECT_EQ(aerolune::databuild::CheckRow(row), std::vector<std::string>{}) << row;
+            EXPECT_EQ(aerolune::design::CheckRow(row), std::vector<std::string>{}) << row;
             countries.insert(w.Country);
             ++stations;
         }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-using namespace aerolune::databuild;
+using namespace aerolune::design;
 
 namespace {
 

@@ -2,16 +2,14 @@
 // the screening report, the files left out and the place lists. Every file ends each line with CR LF.
 #pragma once
 
-#include "countries.h"
 #include "places.h"
+#include "station.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace aerolune::databuild {
-
-struct TStation;
 
 // One checked row with the station it came from.
 struct TRowOut {

@@ -3,12 +3,16 @@
 // lists written from them.
 #pragma once
 
+#include "inputfile.h"
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace aerolune::databuild {
+
+using namespace aerolune::design;
 
 struct TPlace {
     std::string Name;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 // Bin k holds the values that round (halves away from zero) to k / 10, so it
 // spans k / 10 - 0.05 to k / 10 + 0.05; the values of a bin are taken as
@@ -73,4 +73,4 @@ class TCoincidence {
 // to the smaller centre.
 double PrevailingDirection(const std::vector<double>& directions);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

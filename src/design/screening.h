@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 enum TElement { ElDryBulb, ElDewPoint, ElWindSpeed, ElWindDir, ElementCount };
 enum TCheck {
@@ -120,4 +120,4 @@ TScreenReport ScreenHours(std::vector<THour>& hours);
 // Why a station with this report is left out; empty when it is kept.
 std::string LeftOutReason(const TScreenReport& report);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 
@@ -134,4 +134,4 @@ TEpwData ParseEpw(const std::string& text) {
     return data;
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

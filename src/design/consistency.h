@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 // The faults found in a row; empty when the row is sound.
 std::vector<std::string> CheckRow(const std::string& row);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

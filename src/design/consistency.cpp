@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::vector<std::string> CheckRow(const std::string& row) {
     return faults;
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

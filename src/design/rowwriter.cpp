@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 // What a value that could not be had is written as (the missing-value marker).
@@ -88,4 +88,4 @@ std::string FormatRow(const TStationRow& r) {
     return s;
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 // First column of the computed values in a region-file row.
 inline constexpr int FirstDesignColumn = 14;
@@ -29,4 +29,4 @@ inline constexpr int MinHoursPerDay = 20;
 // Humidity ratios come out in g/kg of dry air.
 TDesignValues ComputeDesignValues(const TEpwData& data, double StdP);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 struct TStationRow {
     int Region = 0;
@@ -42,4 +42,4 @@ int DecimalsOf(int column);
 // The 126 values of the row joined by commas (no line end).
 std::string FormatRow(const TStationRow& row);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

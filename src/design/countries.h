@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 // Region names, in region order 1 to 7.
 extern const std::array<const char*, 7> RegionNames;
@@ -39,4 +39,4 @@ struct TSourceInfo {
 // SOURCES.csv of the weather folder, keyed by file name.
 std::map<std::string, TSourceInfo> LoadSources(const std::string& fileName);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -131,4 +131,4 @@ double PrevailingDirection(const std::vector<double>& directions) {
     return 10.0 * static_cast<double>(best - counts.begin());
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

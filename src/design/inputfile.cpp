@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string ReadInputFile(const std::string& fileName) {
     return ReadPlain(fileName);
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 // A fault in one input file; the message names the reason, not the file.
 class EInputError : public std::runtime_error {
@@ -18,4 +18,4 @@ std::string ReadXzFile(const std::string& fileName);
 // The content of a file; a name ending in ".xz" is decompressed.
 std::string ReadInputFile(const std::string& fileName);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

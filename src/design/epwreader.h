@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 struct TEpwLocation {
     std::string City;
@@ -43,4 +43,4 @@ struct TEpwData {
 // naming the line and the reason when the file is not a usable EPW file.
 TEpwData ParseEpw(const std::string& text);
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 const std::array<const char*, 7> RegionNames = {
     "Africa", "Asia",      "South America", "North and Central America", "South-West Pacific",
@@ -141,4 +141,4 @@ std::map<std::string, TSourceInfo> LoadSources(const std::string& fileName) {
     return out;
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

@@ -9,7 +9,7 @@
 #include <map>
 #include <tuple>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 namespace {
 
@@ -240,4 +240,4 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
     return out;
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design

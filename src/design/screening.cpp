@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace aerolune::databuild {
+namespace aerolune::design {
 
 const std::array<const char*, ElementCount> ElementNames = {"dry bulb", "dew point", "wind speed",
                                                              "wind direction"};
@@ -389,4 +389,4 @@ std::string LeftOutReason(const TScreenReport& r) {
     return "";
 }
 
-} // namespace aerolune::databuild
+} // namespace aerolune::design
