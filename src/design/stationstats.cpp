@@ -1,6 +1,7 @@
 #include "stationstats.h"
 
 #include "frequency.h"
+#include "screening.h"
 #include "vaporel.h"
 
 #include <algorithm>
@@ -125,17 +126,33 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
         if (out.HotMonth == 0 || mean > hottest) out.HotMonth = m, hottest = mean;
     }
 
+    // Wind design values rest on enough usable hours, like the station's
+    // temperatures: the annual ones on a share of the year, the cold
+    // month's on a share of that month; from fewer they are missing.
+    std::array<std::size_t, 13> monthHours{}, monthWind{};
+    std::size_t windHours = 0;
+    for (std::size_t i = 0; i < x.ws.size(); ++i) {
+        const auto m = static_cast<std::size_t>(x.month[i]);
+        ++monthHours[m];
+        if (!std::isnan(x.ws[i])) ++windHours, ++monthWind[m];
+    }
+    const bool windYear = EnoughHours(windHours, x.ws.size(), screen::MinUsableYear);
+
     // Annual dry bulb and wind.
     const TFrequencyTable dbTable(x.db);
     const double heat996 = dbTable.Below(0.4), heat99 = dbTable.Below(1.0);
     out.Col(14) = heat996;
     out.Col(15) = heat99;
     const TFrequencyTable wsTable(x.ws);
-    out.Col(16) = wsTable.Exceeded(1.0);
-    out.Col(17) = wsTable.Exceeded(2.5);
-    out.Col(18) = wsTable.Exceeded(5.0);
+    if (windYear) {
+        out.Col(16) = wsTable.Exceeded(1.0);
+        out.Col(17) = wsTable.Exceeded(2.5);
+        out.Col(18) = wsTable.Exceeded(5.0);
+    }
 
-    if (out.ColdMonth > 0) {
+    const auto cold = static_cast<std::size_t>(out.ColdMonth);
+    if (out.ColdMonth > 0 &&
+        EnoughHours(monthWind[cold], monthHours[cold], screen::MinUsableMonth)) {
         const auto wsCold = InMonth(x.ws, x.month, out.ColdMonth);
         const TFrequencyTable t(wsCold);
         const TCoincidence c(wsCold, x.db);
@@ -147,9 +164,11 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
     }
 
     const TCoincidence dbws(x.db, x.ws);
-    std::tie(out.Col(23), out.Col(24)) = CoincidentWind(dbws, x.ws, x.wd, heat996);
     const double cool04 = dbTable.Exceeded(0.4);
-    std::tie(out.Col(25), out.Col(26)) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+    if (windYear) {
+        std::tie(out.Col(23), out.Col(24)) = CoincidentWind(dbws, x.ws, x.wd, heat996);
+        std::tie(out.Col(25), out.Col(26)) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+    }
 
     // Extreme annual dry bulbs over the years of data.
     std::map<int, std::pair<double, double>> years; // year -> (max, min)

@@ -45,7 +45,9 @@ std::string ScreeningHeader() {
         for (int c = 0; c < CheckCount; ++c)
             h += std::string(",") + ElementTags[e] + "_" + CheckNames[c];
     }
-    return h;
+    // 1 where the station's annual or cold-month wind values are missing
+    // for too few usable wind speeds.
+    return h + ",ws_year_too_few,ws_cold_month_too_few";
 }
 
 std::string ScreeningLine(const TStation& s) {
@@ -53,11 +55,22 @@ std::string ScreeningLine(const TStation& s) {
     std::string l = FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) +
                     "," + CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," +
                     std::to_string(s.Screen.Hours);
+    auto add = [&l](std::size_t count) {
+        l += ',';
+        l += std::to_string(count);
+    };
     for (int e = 0; e < ElementCount; ++e) {
-        l += "," + std::to_string(s.Screen.Present[e]);
+        add(s.Screen.Present[e]);
         for (int c = 0; c < CheckCount; ++c)
-            l += "," + std::to_string(s.Screen.Dropped[e][c]);
+            add(s.Screen.Dropped[e][c]);
     }
+    const TScreenReport& sr = s.Screen;
+    const auto cold = static_cast<std::size_t>(r.Design.ColdMonth);
+    const bool year = EnoughHours(sr.Usable(ElWindSpeed), sr.Hours, screen::MinUsableYear);
+    const bool month = cold > 0 && EnoughHours(sr.MonthUsable[ElWindSpeed][cold],
+                                               sr.MonthHours[cold], screen::MinUsableMonth);
+    add(year ? 0 : 1);
+    add(month ? 0 : 1);
     return l;
 }
 
