@@ -390,6 +390,14 @@ TBeyond Beyond(const TSeries& s, std::size_t from, std::size_t to, int side) {
     return most == none ? TBeyond{none, none} : TBeyond{least, most};
 }
 
+// The range of the usable dry bulbs of the hours [from - 2, to + 2).
+double DryBulbRange(const TSeries& db, std::size_t from, std::size_t to) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (std::size_t k = from >= 2 ? from - 2 : 0; k < std::min(to + 2, db.Size()); ++k)
+        if (db.Valid(k)) lo = std::min(lo, db.At(k)), hi = std::max(hi, db.At(k));
+    return hi >= lo ? hi - lo : 0;
+}
+
 // Short excursions of the dew point with the dry bulb not moving with it,
 // and long ones that leave and come back by a step; the dew points of the
 // run go. Runs of one hour are judged first.
@@ -408,11 +416,12 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db) {
                                    side * (dp.At(i) - dp.At(i - 1)) >= step &&
                                    side * (dp.At(end - 1) - dp.At(end)) >= step))
                     continue;
-                // The dry bulb moving with it: cooling as the air moistens,
-                // warming or cooling as it dries.
+                // The dry bulb moving with it: cooling as the air moistens;
+                // as it dries, changing either way over the run and the
+                // two hours either side of it.
                 const double rise = run.Least;
-                const bool dbMoves = Beyond(db, i, end, -1).Most >= rise / 2 ||
-                                     (side < 0 && Beyond(db, i, end, 1).Most >= rise / 2);
+                const bool dbMoves = side > 0 ? Beyond(db, i, end, -1).Most >= rise / 2
+                                              : DryBulbRange(db, i, end) >= rise / 2;
                 if (dbMoves) continue;
                 for (std::size_t k = i; k < end; ++k)
                     dp.Drop(k, CkExcursion);

@@ -99,10 +99,11 @@ inline constexpr double InterpTolerance = 0.1, InterpOrdinary = 4, InterpJump = 
 // DewPointExcursion upward or DewPointExcursionDown downward (dry air mixed
 // down on a hot afternoon makes the dew point dip by a few kelvin for an
 // hour), while the dry bulb does not move
-// with it: a moist excursion stays unless the dry bulb of the run falls
+// with it: a moist excursion stays where the dry bulb of the run falls
 // below both its neighbours by half the dew point's rise (rain, a cool
-// outflow), a dry one unless the dry bulb rises above or falls below both
-// by half its fall (a hot dry gust, a dry downdraught). A longer run, up to
+// outflow), a dry one where the dry bulbs of the run and of the two hours
+// either side of it span half its fall (a hot dry gust, a dry downdraught,
+// a squall). A longer run, up to
 // ExcursionHoursLong, goes when it both leaves and comes back by a step of
 // the step or more within one hour, every hour of it lying at least
 // half the step beyond both neighbours, the dry bulb again not moving with

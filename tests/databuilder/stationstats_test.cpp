@@ -191,3 +191,31 @@ TEST(StationStats, DirectionAtACalmHeatingPointFromTheNearestHoursWithWind) {
     EXPECT_NEAR(d.Col(23), 0.0, 1e-9); // the speed from the bin itself
     EXPECT_EQ(d.Col(24), 180.0);
 }
+
+TEST(StationStats, WindValuesFromTooFewHoursAreMissing) {
+    // January (the cold month) at -10 degC with wind in some of its 744
+    // hours (999, missing, in the rest); July at 10 degC, 2 m/s every hour.
+    struct Case {
+        int januaryWindHours;
+        bool annual, coldMonth; // whether those values are there
+    } cases[] = {
+        {3, false, false},  // 50 % of the year, 0.4 % of January
+        {560, false, true}, // 87.6 % of the year, 75.3 % of January
+        {600, true, true},  // 90.3 % of the year, 80.6 % of January
+    };
+    for (const Case& c : cases) {
+        std::vector<synth::Hour> h = Hours(2001, 1, 744, [&](int i) {
+            return synth::Hour{0, 0, 0, 0, -10.0, -15.0, 90, i < c.januaryWindHours ? 4.0 : 999};
+        });
+        synth::Append(h, Hours(2001, 7, 744, [](int) {
+                          return synth::Hour{0, 0, 0, 0, 10.0, 5.0, 270, 2.0};
+                      }));
+        const TDesignValues d = Compute(h);
+        ASSERT_EQ(d.ColdMonth, 1);
+        for (int col : {16, 17, 18, 23, 24, 25, 26})
+            EXPECT_EQ(std::isnan(d.Col(col)), !c.annual) << c.januaryWindHours << " col " << col;
+        for (int col : {19, 20, 21, 22})
+            EXPECT_EQ(std::isnan(d.Col(col)), !c.coldMonth) << c.januaryWindHours << " col " << col;
+        EXPECT_FALSE(std::isnan(d.Col(14))); // the temperatures stay
+    }
+}
