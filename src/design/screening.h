@@ -1,8 +1,10 @@
 // Quality control of the hourly values before any statistic: each value of
 // dry bulb, dew point, wind speed and wind direction is screened by range,
-// spike, persistence, climatological-outlier and consistency tests. A value
-// that fails is dropped (set to NaN), so it leaves the statistics of its
-// element and of every pair that uses it.
+// spike, excursion, persistence, dry-air, climatological-outlier,
+// interpolated-excursion, ramp and consistency tests. A value that fails is
+// dropped (set to NaN), so it leaves the statistics of its element and of
+// every pair that uses it. A dry-bulb extreme that the other elements or the
+// hours beyond it corroborate is kept.
 #pragma once
 
 #include "epwreader.h"
@@ -144,10 +146,11 @@ inline constexpr double RampMinStep = 0.5, RampBack = 0.75, RampJump = 5;
 // departure from the median on its side; or, at a hot peak, the dew point
 // lies HotDryDewPoint or more below its median and the wind speed
 // HotDryWind or more above its median (a hot dry wind); or a cold spell
-// is reached from the hour before it in steps of at most SmoothStep, none
-// of them larger, and the dew point at its coldest hour lies below its own
-// median by at least half as much as the dry bulb (the air mass itself
-// changed, as a continental cold night does).
+// is reached from the hour before it in hourly steps of at most SmoothStep
+// and the dew point at its coldest hour lies below its own median by at
+// least half as much as the dry bulb (the air mass itself changed, as on a
+// clear continental night). The hours beyond a peak count for the ramp
+// test too.
 inline constexpr int CorroborateHours = 2;
 inline constexpr double HotDryDewPoint = 3, HotDryWind = 4, SmoothStep = 2;
 // Consistency: a dew point above the dry bulb by more than this is wrong
