@@ -63,7 +63,7 @@ void BM_FloorOneRegion(benchmark::State& state) {
 void BM_FindStationNoMatch(benchmark::State& state) {
     TWeather w;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.FindStation("no such station", 4));
+        benchmark::DoNotOptimize(w.FindStation("no such station", ColumnOf(TRecordField::WMONumber)));
 }
 
 void BM_FindNearest(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_FindNearest(benchmark::State& state) {
 void BM_FindExtreme(benchmark::State& state) {
     TWeather w;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.FindExtreme(Greater, 27));
+        benchmark::DoNotOptimize(w.FindExtreme(Greater, ColumnByKey("extreme_db_max")));
 }
 
 void BM_ListCountries(benchmark::State& state) {
