@@ -26,7 +26,7 @@ const std::vector<std::string> PlacesReadme = {
     "division codes replaced by division names, positions rounded to 4 decimals,",
     "sorted by name."};
 
-std::string SourcesLine(const TStationRow& r, const TStation& s) {
+std::string SourcesLine(const TStationRecord& r, const TStation& s) {
     const TSourceInfo& si = s.Source;
     return FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) + "," +
            CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," + CleanText(si.SourceTag) +
@@ -51,7 +51,7 @@ std::string ScreeningHeader() {
 }
 
 std::string ScreeningLine(const TStation& s) {
-    const TStationRow& r = s.Row;
+    const TStationRecord& r = s.Row;
     std::string l = FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) +
                     "," + CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," +
                     std::to_string(s.Screen.Hours);
@@ -65,7 +65,7 @@ std::string ScreeningLine(const TStation& s) {
             add(s.Screen.Dropped[e][c]);
     }
     const TScreenReport& sr = s.Screen;
-    const auto cold = static_cast<std::size_t>(r.Design.ColdMonth);
+    const auto cold = static_cast<std::size_t>(r.ColdMonth);
     const bool year = EnoughHours(sr.Usable(ElWindSpeed), sr.Hours, screen::MinUsableYear);
     const bool month = cold > 0 && EnoughHours(sr.MonthUsable[ElWindSpeed][cold],
                                                sr.MonthHours[cold], screen::MinUsableMonth);
@@ -87,7 +87,7 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
                               const std::map<std::string, TCountry>& countries,
                               const TGazetteer& gazetteer) {
     auto key = [](const TRowOut& o) {
-        const TStationRow& r = o.Station->Row;
+        const TStationRecord& r = o.Station->Row;
         return std::tie(r.Region, r.Country, r.Station, r.WMONumber, o.Station->FileName);
     };
     std::sort(rows.begin(), rows.end(),
