@@ -142,7 +142,7 @@ void ParseIsdLiteText(const std::string& text, const std::string& fileName, int 
         out.Errors.push_back({fileName, line, why});
     };
     int lineNo = 0;
-    long lastKey = -1;
+    long lastKey = std::numeric_limits<long>::min(); // no line kept yet
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);

@@ -49,19 +49,20 @@ class IsdDir : public ::testing::Test {
 } // namespace
 
 TEST_F(IsdDir, ReadsValuesInTenthsAndLeavesMissingOnesMissing) {
-    const auto y = ReadIsdLiteFile(Gz("725650-03017-2019.gz", Line(2019, 1, 1, 0, -56, -9999, 270, 41) +
-                                                                  "\n" + Line(2019, 1, 1, 3, 12, -30) +
+    // A year before 1970 too: its hours count below zero.
+    const auto y = ReadIsdLiteFile(Gz("725650-03017-1969.gz", Line(1969, 12, 31, 22, -56, -9999, 270, 41) +
+                                                                  "\n" + Line(1969, 12, 31, 23, 12, -30) +
                                                                   "\r\n"));
     EXPECT_FALSE(y.Skipped);
     EXPECT_TRUE(y.Errors.empty());
     EXPECT_EQ(y.Station, "725650-03017");
-    EXPECT_EQ(y.Year, 2019);
-    ASSERT_EQ(y.Hours.size(), 2u); // hours 1 and 2 have no line and stay out
+    EXPECT_EQ(y.Year, 1969);
+    ASSERT_EQ(y.Hours.size(), 2u);
     EXPECT_DOUBLE_EQ(y.Hours[0].DryBulb, -5.6);
     EXPECT_TRUE(std::isnan(y.Hours[0].DewPoint));
     EXPECT_DOUBLE_EQ(y.Hours[0].WindDir, 270);
     EXPECT_DOUBLE_EQ(y.Hours[0].WindSpeed, 4.1);
-    EXPECT_EQ(y.Hours[1].Hour, 3);
+    EXPECT_EQ(y.Hours[1].Hour, 23);
     EXPECT_DOUBLE_EQ(y.Hours[1].DewPoint, -3.0);
 }
 
