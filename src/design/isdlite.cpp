@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <tuple>
 
 namespace aerolune::design {
@@ -23,7 +24,7 @@ std::string BaseName(const std::string& path) {
 
 // A right-aligned whole number in text[from, from + width): blanks, an
 // optional '-', digits. False when the field is anything else.
-bool Field(const std::string& text, std::size_t from, std::size_t width, int& value) {
+bool Field(std::string_view text, std::size_t from, std::size_t width, int& value) {
     std::size_t i = from;
     const std::size_t end = from + width;
     while (i < end && text[i] == ' ')
@@ -70,6 +71,7 @@ std::string Gunzip(const std::string& path) {
     gzFile f = gzopen(path.c_str(), "rb");
     if (f == nullptr) throw EGzip{"cannot be opened", 0};
     std::string out;
+    out.reserve(1 << 20);
     char buf[1 << 16];
     for (;;) {
         const int n = gzread(f, buf, sizeof buf);
@@ -142,20 +144,21 @@ void ParseIsdLiteText(const std::string& text, const std::string& fileName, int 
         out.Errors.push_back({fileName, line, why});
     };
     int lineNo = 0;
+    out.Hours.reserve(text.size() / (LineWidth + 1));
     long lastKey = std::numeric_limits<long>::min(); // no line kept yet
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
         if (eol == std::string::npos) eol = text.size();
-        std::string line = text.substr(pos, eol - pos);
+        std::string_view line(text.data() + pos, eol - pos);
         pos = eol + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() != LineWidth) {
             error(lineNo, "line is " + std::to_string(line.size()) + " characters wide, not 61");
             continue;
         }
-        int f[12];
+        int f[12] = {};
         const std::size_t starts[12] = {0, 4, 7, 10, 13, 19, 25, 31, 37, 43, 49, 55};
         const std::size_t widths[12] = {4, 3, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6};
         bool ok = true;

@@ -78,18 +78,38 @@ double MeanCoincidentAt(const std::map<long, Bin>& bins, double Design, double H
     return n == 0 ? NaN : Design + sum / static_cast<double>(n);
 }
 
-void Count(TLongTermStats::TCounts& c, double v) {
-    if (std::isnan(v)) return;
-    ++c.Bins[std::lround(v * 10.0)];
-    ++c.N;
+long Tenth(double v) {
+    return std::lround(v * 10.0);
 }
 
-void Pair(std::map<long, TLongTermStats::TBin>& bins, double v, double other) {
-    if (std::isnan(v) || std::isnan(other)) return;
+// A frequency table's counts from dense tenths.
+std::map<long, std::size_t> Counts(const TLongTermStats::TDense<std::size_t>& d) {
+    std::map<long, std::size_t> out;
+    for (std::size_t i = 0; i < d.Values().size(); ++i)
+        if (d.Values()[i] > 0) out.emplace(d.Base() + static_cast<long>(i), d.Values()[i]);
+    return out;
+}
+
+// Coincidence bins (keys of PairKey) from dense tenths.
+template <class Bin> std::map<long, Bin> Pairs(const TLongTermStats::TDense<Bin>& d) {
+    std::map<long, Bin> out;
+    for (std::size_t i = 0; i < d.Values().size(); ++i)
+        if (d.Values()[i].N > 0) out.emplace((d.Base() + static_cast<long>(i)) * 100, d.Values()[i]);
+    return out;
+}
+
+void AddPair(std::map<long, TLongTermStats::TBin>& bins, double v, double other, std::size_t n) {
     auto& b = bins[PairKey(v)];
-    ++b.N;
-    b.Sum += v;
-    b.Other += other;
+    b.N += n;
+    b.Sum += v * static_cast<double>(n);
+    b.Other += other * static_cast<double>(n);
+}
+
+constexpr long JointOffset = 1 << 20;
+std::uint64_t JointKey(std::size_t month, long db, long dp) {
+    return (static_cast<std::uint64_t>(month) << 42) |
+           (static_cast<std::uint64_t>(db + JointOffset) << 21) |
+           static_cast<std::uint64_t>(dp + JointOffset);
 }
 
 double Mean(const std::vector<double>& v) {
@@ -188,26 +208,30 @@ TYearCheck CheckYear(const std::vector<THour>& grid, TElement element) {
     return out;
 }
 
+template <class T> T& TLongTermStats::TDense<T>::At(long k) {
+    if (FValues.empty()) {
+        FBase = k;
+        FValues.resize(1);
+    } else if (k < FBase) {
+        FValues.insert(FValues.begin(), static_cast<std::size_t>(FBase - k), T{});
+        FBase = k;
+    } else if (k >= FBase + static_cast<long>(FValues.size())) {
+        FValues.resize(static_cast<std::size_t>(k - FBase + 1));
+    }
+    return FValues[static_cast<std::size_t>(k - FBase)];
+}
+
 void TLongTermStats::AddYear(const std::vector<THour>& grid, bool withHumidity) {
-    const double P = FStdP;
     double ymax = NaN, ymin = NaN;
     if (withHumidity) ++FHumidityYears;
     // Daily ranges: the hours of a day, hour 24 included.
     int dayN = 0;
     double dayHi = 0, dayLo = 0;
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        const THour& r = grid[i];
+    for (const THour& r : grid) {
         const auto m = static_cast<std::size_t>(r.Month);
         const double db = r.DryBulb, ws = r.WindSpeed, wd = r.WindDir;
-        double dp = withHumidity ? r.DewPoint : NaN;
-        if (!std::isnan(dp) && !std::isnan(db) && dp > db) dp = db;
-        double wb = NaN, h = NaN;
-        if (!std::isnan(dp) && !std::isnan(db)) {
-            const double w = HumRatioFromDewPoint(dp, P);
-            wb = std::min(db, WetBulb(P, db, dp, VAPOREL_KIND_DEWPOINT));
-            h = std::isnan(w) ? NaN : MoistAirEnthalpy(db, w);
-        }
-        if (!std::isnan(db)) {
+        const bool hasDb = !std::isnan(db), hasWs = !std::isnan(ws);
+        if (hasDb) {
             FMonthSum[m] += db;
             ++FMonthCount[m];
             ymax = std::isnan(ymax) ? db : std::max(ymax, db);
@@ -215,6 +239,15 @@ void TLongTermStats::AddYear(const std::vector<THour>& grid, bool withHumidity) 
             dayHi = dayN == 0 ? db : std::max(dayHi, db);
             dayLo = dayN == 0 ? db : std::min(dayLo, db);
             ++dayN;
+            const long k = Tenth(db);
+            ++FDb.At(k);
+            ++FMonthDb[m].At(k);
+            if (withHumidity && !std::isnan(r.DewPoint)) {
+                // Air above saturation is taken as saturated.
+                ++FJoint[JointKey(m, k, std::min(k, Tenth(r.DewPoint)))];
+            }
+        } else if (withHumidity && !std::isnan(r.DewPoint)) {
+            ++FDpAlone.At(Tenth(r.DewPoint));
         }
         if (r.Hour == 24) {
             if (dayN >= MinHoursPerDay) {
@@ -223,30 +256,23 @@ void TLongTermStats::AddYear(const std::vector<THour>& grid, bool withHumidity) 
             }
             dayN = 0;
         }
-        Count(FDb, db);
-        Count(FDp, dp);
-        Count(FWb, wb);
-        Count(FH, h);
-        Count(FWs, ws);
-        Count(FMonthDb[m], db);
-        Count(FMonthWb[m], wb);
-        Count(FMonthWs[m], ws);
-        Pair(FDbWb, db, wb);
-        Pair(FWbDb, wb, db);
-        Pair(FDpDb, dp, db);
-        Pair(FHDb, h, db);
-        Pair(FMonthDbWb[m], db, wb);
-        Pair(FMonthWbDb[m], wb, db);
-        Pair(FMonthWsDb[m], ws, db);
-        if (!std::isnan(db) && !std::isnan(ws)) {
-            auto& b = FDbWs[PairKey(db)];
-            ++b.N;
-            b.Sum += db;
-            b.Other += ws;
-            if (ws > 0 && !std::isnan(wd))
-                ++b.Sectors[static_cast<std::size_t>(std::floor((wd + 5.0) / 10.0)) % 36];
+        if (hasWs) {
+            const long k = Tenth(ws);
+            ++FWs.At(k);
+            ++FMonthWs[m].At(k);
+            if (hasDb) {
+                TBin& c = FMonthWsDb[m].At(k);
+                ++c.N;
+                c.Sum += ws;
+                c.Other += db;
+                TWindBin& b = FDbWs.At(Tenth(db));
+                ++b.N;
+                b.Sum += db;
+                b.Other += ws;
+                if (ws > 0 && !std::isnan(wd))
+                    ++b.Sectors[static_cast<std::size_t>(std::floor((wd + 5.0) / 10.0)) % 36];
+            }
         }
-        if (!std::isnan(wb) && (!FAnyWb || wb > FMaxWb)) FMaxWb = wb, FAnyWb = true;
     }
     if (!std::isnan(ymax)) {
         FYearMax.push_back(ymax);
@@ -263,15 +289,47 @@ TDesignValues TLongTermStats::Compute() const {
         return std::isnan(dp) ? NaN : 1000.0 * HumRatioFromDewPoint(dp, P);
     };
     const bool humid = FHumidityYears >= std::max(1, FMinHumidityYears);
-    const TCounts none;
-    const auto& dpCounts = humid ? FDp : none;
-    const auto& wbCounts = humid ? FWb : none;
-    const auto& hCounts = humid ? FH : none;
-    const std::map<long, TBin> noPairs;
-    const auto& dbwb = humid ? FDbWb : noPairs;
-    const auto& wbdb = humid ? FWbDb : noPairs;
-    const auto& dpdb = humid ? FDpDb : noPairs;
-    const auto& hdb = humid ? FHDb : noPairs;
+
+    // The humidity quantities from the pairs of dry bulb and dew point, in
+    // key order so that the sums do not depend on the hash table.
+    std::map<long, std::size_t> dpCounts, wbCounts, hCounts;
+    std::array<std::map<long, std::size_t>, 13> monthWb;
+    std::map<long, TBin> dbwb, wbdb, dpdb, hdb;
+    std::array<std::map<long, TBin>, 13> monthDbWb, monthWbDb;
+    double maxWb = NaN;
+    if (humid) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> joint(FJoint.begin(), FJoint.end());
+        std::sort(joint.begin(), joint.end());
+        constexpr std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
+        for (const auto& [key, n] : joint) {
+            const auto m = static_cast<std::size_t>(key >> 42);
+            const long dbk = static_cast<long>((key >> 21) & mask) - JointOffset;
+            const long dpk = static_cast<long>(key & mask) - JointOffset;
+            const double db = static_cast<double>(dbk) / 10.0, dp = static_cast<double>(dpk) / 10.0;
+            const double w = HumRatioFromDewPoint(dp, P);
+            const double wb = std::min(db, WetBulb(P, db, dp, VAPOREL_KIND_DEWPOINT));
+            const double h = std::isnan(w) ? NaN : MoistAirEnthalpy(db, w);
+            dpCounts[dpk] += n;
+            AddPair(dpdb, dp, db, n);
+            if (!std::isnan(wb)) {
+                wbCounts[Tenth(wb)] += n;
+                monthWb[m][Tenth(wb)] += n;
+                AddPair(dbwb, db, wb, n);
+                AddPair(wbdb, wb, db, n);
+                AddPair(monthDbWb[m], db, wb, n);
+                AddPair(monthWbDb[m], wb, db, n);
+                if (std::isnan(maxWb) || wb > maxWb) maxWb = wb;
+            }
+            if (!std::isnan(h)) {
+                hCounts[Tenth(h)] += n;
+                AddPair(hdb, h, db, n);
+            }
+        }
+    }
+    if (humid)
+        for (const auto& [k, n] : Counts(FDpAlone))
+            dpCounts[k] += n;
+    const std::map<long, TWindBin> dbws = Pairs(FDbWs);
 
     double coldest = 0, hottest = 0;
     for (int m = 1; m <= 12; ++m) {
@@ -282,37 +340,38 @@ TDesignValues TLongTermStats::Compute() const {
         if (out.HotMonth == 0 || mean > hottest) out.HotMonth = m, hottest = mean;
     }
 
-    const TFrequencyTable dbTable(FDb.Bins);
+    const TFrequencyTable dbTable(Counts(FDb));
     const double heat996 = dbTable.Below(0.4);
     out.Col(14) = heat996;
     out.Col(15) = dbTable.Below(1.0);
-    const TFrequencyTable wsTable(FWs.Bins);
+    const TFrequencyTable wsTable(Counts(FWs));
     out.Col(16) = wsTable.Exceeded(1.0);
     out.Col(17) = wsTable.Exceeded(2.5);
     out.Col(18) = wsTable.Exceeded(5.0);
     if (out.ColdMonth > 0) {
         const auto k = static_cast<std::size_t>(out.ColdMonth);
-        const TFrequencyTable t(FMonthWs[k].Bins);
+        const TFrequencyTable t(Counts(FMonthWs[k]));
+        const auto wsdb = Pairs(FMonthWsDb[k]);
         const double w04 = t.Exceeded(0.4), w1 = t.Exceeded(1.0);
         out.Col(19) = w04;
-        out.Col(20) = MeanCoincident(FMonthWsDb[k], w04, WindSpeedBin);
+        out.Col(20) = MeanCoincident(wsdb, w04, WindSpeedBin);
         out.Col(21) = w1;
-        out.Col(22) = MeanCoincident(FMonthWsDb[k], w1, WindSpeedBin);
+        out.Col(22) = MeanCoincident(wsdb, w1, WindSpeedBin);
     }
     // Mean coincident wind speed and prevailing direction (from the hours
     // with wind, the bin widened until it holds CoincidentMinHours of them).
     auto wind = [&](double designDB, int col) {
-        const auto [a, b] = Window(FDbWs, designDB, TemperatureBin);
+        const auto [a, b] = Window(dbws, designDB, TemperatureBin);
         std::size_t n = 0;
         double sum = 0;
         for (auto i = a; i != b; ++i)
             n += i->second.N, sum += i->second.Other;
         if (n == 0) return;
         out.Col(col) = sum / static_cast<double>(n);
-        const std::size_t total = Total(FDbWs);
+        const std::size_t total = Total(dbws);
         std::array<std::size_t, 36> sectors{};
         for (int step = 0;; ++step) {
-            const auto [c, d] = Window(FDbWs, designDB, TemperatureBin * (1.0 + 0.2 * step), 1);
+            const auto [c, d] = Window(dbws, designDB, TemperatureBin * (1.0 + 0.2 * step), 1);
             sectors.fill(0);
             std::size_t pairs = 0, dirs = 0;
             for (auto i = c; i != d; ++i) {
@@ -339,7 +398,7 @@ TDesignValues TLongTermStats::Compute() const {
         out.Col(30) = StdDev(FYearMin);
     }
 
-    const TFrequencyTable wbTable(wbCounts.Bins), dpTable(dpCounts.Bins), hTable(hCounts.Bins);
+    const TFrequencyTable wbTable(wbCounts), dpTable(dpCounts), hTable(hCounts);
     const double upper[3] = {0.4, 1.0, 2.0};
     for (int k = 0; k < 3; ++k) {
         const double db = dbTable.Exceeded(upper[k]);
@@ -363,17 +422,17 @@ TDesignValues TLongTermStats::Compute() const {
         out.Col(53 + 3 * k) = HR(dp);
         out.Col(54 + 3 * k) = MeanCoincidentAt(dpdb, dp, TemperatureBin);
     }
-    if (humid && FAnyWb) out.Col(59) = FMaxWb;
+    out.Col(59) = maxWb;
 
     for (int m = 1; m <= 12; ++m) {
         const auto k = static_cast<std::size_t>(m);
-        const double dbDesign = TFrequencyTable(FMonthDb[k].Bins).Exceeded(2.0);
+        const double dbDesign = TFrequencyTable(Counts(FMonthDb[k])).Exceeded(2.0);
         out.Col(66 + 2 * (m - 1)) = dbDesign;
         if (humid) {
-            out.Col(67 + 2 * (m - 1)) = MeanCoincidentAt(FMonthDbWb[k], dbDesign, TemperatureBin);
-            const double wbDesign = TFrequencyTable(FMonthWb[k].Bins).Exceeded(2.0);
+            out.Col(67 + 2 * (m - 1)) = MeanCoincidentAt(monthDbWb[k], dbDesign, TemperatureBin);
+            const double wbDesign = TFrequencyTable(monthWb[k]).Exceeded(2.0);
             out.Col(90 + 2 * (m - 1)) = wbDesign;
-            out.Col(91 + 2 * (m - 1)) = MeanCoincidentAt(FMonthWbDb[k], wbDesign, TemperatureBin);
+            out.Col(91 + 2 * (m - 1)) = MeanCoincidentAt(monthWbDb[k], wbDesign, TemperatureBin);
         }
         if (FRangeCount[k] > 0)
             out.Col(113 + m) = FRangeSum[k] / static_cast<double>(FRangeCount[k]);

@@ -2,11 +2,12 @@
 // streamed: each is placed on its local-standard-time hourly grid, screened
 // on its own, judged complete or not, and added to running statistics that
 // do not grow with the number of years:
-// - frequency tables at the data's 0.1 resolution (dry bulb, dew point, wet
-//   bulb, enthalpy, wind speed; annual and per month);
-// - per bin of a design quantity (0.001 wide) the count and the sums of it
-//   and of each coincident quantity, for the mean coincident values, with
-//   the wind directions per 10-degree sector for the coincident wind;
+// - counts per tenth of dry bulb and of wind speed (annual and per month),
+//   with the sums of the coincident wind (speed, 10-degree sectors of
+//   direction) per tenth of dry bulb and of the coincident dry bulb per
+//   tenth of wind speed;
+// - counts per month and pair of tenths of dry bulb and dew point, from
+//   which every humidity value and its coincident values follow;
 // - per month the sum and count of dry bulbs and of daily ranges;
 // - per year the extreme maximum and minimum dry bulb (a few numbers a year).
 // One year fed through it gives the frequency values of the typical-year
@@ -18,8 +19,10 @@
 #include "stationstats.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace aerolune::design {
@@ -93,9 +96,17 @@ class TLongTermStats {
         double Sum = 0, Other = 0;
         std::array<std::size_t, 36> Sectors{};
     };
-    struct TCounts {
-        std::map<long, std::size_t> Bins; // 0.1-wide frequency bins
-        std::size_t N = 0;
+    // Values of a bin index (round(10 v): the data's tenths) in a vector
+    // that grows to the range met.
+    template <class T> class TDense {
+      public:
+        T& At(long k);
+        long Base() const { return FBase; }
+        const std::vector<T>& Values() const { return FValues; }
+
+      private:
+        long FBase = 0;
+        std::vector<T> FValues;
     };
 
   private:
@@ -103,17 +114,23 @@ class TLongTermStats {
     int FMinHumidityYears, FMinExtremeYears;
     int FHumidityYears = 0;
     std::vector<double> FYearMax, FYearMin;
-    TCounts FDb, FDp, FWb, FH, FWs;
-    std::array<TCounts, 13> FMonthDb, FMonthWb, FMonthWs;
-    std::map<long, TBin> FDbWb, FWbDb, FDpDb, FHDb;
-    std::map<long, TWindBin> FDbWs;
-    std::array<std::map<long, TBin>, 13> FMonthDbWb, FMonthWbDb, FMonthWsDb;
+    // Dry bulb and wind per tenth: counts, and the wind coincident with a
+    // dry bulb (speed and direction sectors); per month the same.
+    TDense<std::size_t> FDb, FWs;
+    std::array<TDense<std::size_t>, 13> FMonthDb, FMonthWs;
+    TDense<TWindBin> FDbWs;
+    std::array<TDense<TBin>, 13> FMonthWsDb;
+    // Hours with a dry bulb and a dew point, per month and pair of tenths
+    // (key: month, dry bulb, dew point). Every humidity value (wet bulb,
+    // enthalpy, humidity ratio and their coincident values) is a function
+    // of the pair, so the counts hold them all; the pairs seen are bounded
+    // by the climate, not by the years.
+    std::unordered_map<std::uint64_t, std::size_t> FJoint;
+    TDense<std::size_t> FDpAlone; // dew points of hours without a dry bulb
     std::array<double, 13> FMonthSum{};
     std::array<std::size_t, 13> FMonthCount{};
     std::array<double, 13> FRangeSum{};
     std::array<std::size_t, 13> FRangeCount{};
-    double FMaxWb = 0;
-    bool FAnyWb = false;
 };
 
 // One station's long-term design values from its year files.
