@@ -88,7 +88,8 @@ std::vector<TKnownOffset> EpwOffsets(const std::string& epwDir, const std::strin
     }
     std::sort(names.begin(), names.end());
     for (const auto& n : names) {
-        const std::string text = ReadInputFile((fs::path(epwDir) / n).string());
+        // The LOCATION line is the first line.
+        const std::string text = ReadInputHead((fs::path(epwDir) / n).string(), 4096);
         const auto f = SplitCsvLine(text.substr(0, text.find('\n')));
         double lat = 0, lon = 0, tz = 0;
         if (f.size() >= 9 && f[0] == "LOCATION" && TryStrToFloat(f[6], lat) &&
