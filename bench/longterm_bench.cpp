@@ -66,8 +66,10 @@ void BM_Compute30Years(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         stats.AddYear(grid, true);
     for (auto _ : state) {
-        TDesignValues v = stats.Compute();
-        benchmark::DoNotOptimize(v.V.data());
+        aerolune::TStationRecord v;
+        v.StdP = 99.347;
+        stats.Compute(v);
+        benchmark::DoNotOptimize(v.HeatingDB.data());
     }
 }
 BENCHMARK(BM_Compute30Years)->Unit(benchmark::kMillisecond);

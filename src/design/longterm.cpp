@@ -1,11 +1,13 @@
 #include "longterm.h"
 
 #include "frequency.h"
+#include "rowcolumns.h"
 #include "vaporel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace aerolune::design {
 
@@ -280,9 +282,38 @@ void TLongTermStats::AddYear(const std::vector<THour>& grid, bool withHumidity) 
     }
 }
 
-TDesignValues TLongTermStats::Compute() const {
-    TDesignValues out;
-    out.V.fill(NaN);
+namespace {
+
+// The values by column number (14 to 125), then put into the record's
+// fields through the row's column table.
+struct TColumns {
+    std::array<double, RowValueCount> V;
+    int Period = 0, ColdMonth = 0, HotMonth = 0;
+    TColumns() { V.fill(NaN); }
+    double& Col(int c) { return V[static_cast<std::size_t>(c)]; }
+};
+
+void Store(const TColumns& c, TStationRecord& out) {
+    out.Period = c.Period;
+    out.ColdMonth = c.ColdMonth;
+    out.HotMonth = c.HotMonth;
+    for (int i = ColumnOf(TRecordField::HeatingDB); i < RowValueCount; ++i) {
+        const TRowColumn& col = RowColumnTable[static_cast<std::size_t>(i)];
+        const double v = c.V[static_cast<std::size_t>(i)];
+        VisitField(out, col.Field, [&](auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, double>)
+                field = v;
+            else if constexpr (!std::is_same_v<T, int> && !std::is_same_v<T, std::string>)
+                field[static_cast<std::size_t>(col.Element)] = v;
+        });
+    }
+}
+
+} // namespace
+
+void TLongTermStats::Compute(TStationRecord& record) const {
+    TColumns out;
     out.Period = Years();
     const double P = FStdP;
     auto HR = [P](double dp) {
@@ -438,7 +469,7 @@ TDesignValues TLongTermStats::Compute() const {
             out.Col(113 + m) = FRangeSum[k] / static_cast<double>(FRangeCount[k]);
     }
     if (out.HotMonth > 0) out.Col(58) = out.Col(113 + out.HotMonth);
-    return out;
+    Store(out, record);
 }
 
 void AddScreenReport(TScreenReport& to, const TScreenReport& from) {
@@ -454,11 +485,12 @@ void AddScreenReport(TScreenReport& to, const TScreenReport& from) {
         to.MonthHours[m] += from.MonthHours[m];
 }
 
-TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes, double StdP) {
+TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes,
+                                TStationRecord& row) {
     std::sort(files.begin(), files.end(),
               [](const TIsdYearFile& a, const TIsdYearFile& b) { return a.Year < b.Year; });
     TLongTermResult out;
-    TLongTermStats stats(StdP);
+    TLongTermStats stats(row.StdP);
     std::map<int, TIsdYear> held; // read years still needed
     std::map<int, std::string> paths;
     for (const auto& f : files)
@@ -504,7 +536,7 @@ TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinut
         out.Years.push_back(year);
         if (humid) ++out.HumidityYears;
     }
-    out.Design = stats.Compute();
+    stats.Compute(row);
     return out;
 }
 

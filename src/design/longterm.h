@@ -16,6 +16,7 @@
 
 #include "isdlite.h"
 #include "screening.h"
+#include "stationrecord.h"
 #include "stationstats.h"
 
 #include <array>
@@ -69,7 +70,7 @@ class TLongTermStats {
   public:
     // The least years default to the long-term set's; a typical year is the
     // case of one year with both set to 1.
-    explicit TLongTermStats(double StdP, int minHumidityYears = longterm::MinYears,
+    TLongTermStats(double StdP, int minHumidityYears = longterm::MinYears,
                             int minExtremeYears = longterm::MinYearsExtremes)
         : FStdP(StdP), FMinHumidityYears(minHumidityYears), FMinExtremeYears(minExtremeYears) {}
 
@@ -80,11 +81,12 @@ class TLongTermStats {
     int Years() const { return static_cast<int>(FYearMax.size()); }
     int HumidityYears() const { return FHumidityYears; }
 
-    // Every design value over the years added; Period = Years(). Humidity
-    // values are missing below the least humidity years, the four extreme
-    // dry-bulb values below the least extreme years (the standard
-    // deviations also below two years).
-    TDesignValues Compute() const;
+    // Every design value over the years added into the record's fields
+    // from Period on (the station's own fields are left as they are), at
+    // the record's StdP; Period = Years(). Humidity values are NaN below
+    // the least humidity years, the four extreme dry-bulb values below the
+    // least extreme years (the standard deviations also below two years).
+    void Compute(TStationRecord& out) const;
 
     // Per bin of a design quantity: count, sum of it, sum of the coincident one.
     struct TBin {
@@ -139,7 +141,6 @@ struct TIsdYearFile {
     std::string Path;
 };
 struct TLongTermResult {
-    TDesignValues Design;          // Period = usable years
     std::vector<int> Years;        // usable dry-bulb years, in order
     int HumidityYears = 0;         // of them, years complete for dew point too
     std::vector<std::pair<int, std::string>> LeftOut; // year, why not used
@@ -150,8 +151,11 @@ struct TLongTermResult {
 };
 // Files: one per year, any order. Each year is read once and held only
 // while it or a neighbouring year is worked on (a local year takes hours
-// from the UTC files either side), so memory stays flat in the years.
-TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes, double StdP);
+// from the UTC files either side), so memory stays flat in the years. The
+// design values go into row (its fields from Period on; Period = usable
+// years), at its StdP.
+TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes,
+                                TStationRecord& row);
 
 // Adds the counts of one screening report to another.
 void AddScreenReport(TScreenReport& to, const TScreenReport& from);

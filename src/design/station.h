@@ -18,7 +18,7 @@ struct TStation {
     std::string FileName;
     std::string Iso2;
     std::string EpwState;
-    TStationRow Row;
+    TStationRecord Row;
     TSourceInfo Source;
     TScreenReport Screen; // what the screening dropped
     int FirstYear = 0, LastYear = 0; // years of a long-term station, 0 otherwise

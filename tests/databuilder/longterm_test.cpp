@@ -2,6 +2,7 @@
 #include "isdstations.h"
 #include "longterm.h"
 
+#include "rowcolumns.h"
 #include "vaporel.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <type_traits>
 
 using namespace aerolune::design;
 namespace fs = std::filesystem;
@@ -30,6 +33,20 @@ std::vector<THour> DallasYear(int year) {
     return grid;
 }
 
+// The value of row column c (14..125) of a record.
+double Col(const aerolune::TStationRecord& r, int c) {
+    const auto& col = aerolune::RowColumnTable[static_cast<std::size_t>(c)];
+    return aerolune::VisitField(r, col.Field, [&](const auto& f) -> double {
+        using T = std::remove_cvref_t<decltype(f)>;
+        if constexpr (std::is_same_v<T, std::string>)
+            return std::nan("");
+        else if constexpr (std::is_arithmetic_v<T>)
+            return f;
+        else
+            return f[static_cast<std::size_t>(col.Element)];
+    });
+}
+
 bool Same(double a, double b, double tol) {
     return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= tol;
 }
@@ -42,39 +59,40 @@ TEST(LongTerm, OneYearGivesTheTypicalYearValuesAndIdenticalYearsChangeNothing) {
     TEpwData epw;
     epw.Hours = grid;
     epw.Years = 1;
-    const TDesignValues typical = ComputeDesignValues(epw, P);
+    aerolune::TStationRecord typical, a, b;
+    ComputeDesignValues(epw, P, typical);
 
     TLongTermStats one(P, 1, 1);
     one.AddYear(grid, true);
-    const TDesignValues a = one.Compute();
+    one.Compute(a);
     EXPECT_EQ(a.Period, 1);
     EXPECT_EQ(a.ColdMonth, typical.ColdMonth);
     EXPECT_EQ(a.HotMonth, typical.HotMonth);
     for (int c = 14; c <= 125; ++c) {
-        EXPECT_TRUE(Same(a.Col(c), typical.Col(c), 1e-6))
-            << "column " << c << ": " << a.Col(c) << " vs " << typical.Col(c);
+        EXPECT_TRUE(Same(Col(a, c), Col(typical, c), 1e-6))
+            << "column " << c << ": " << Col(a, c) << " vs " << Col(typical, c);
     }
 
     const int n = longterm::MinYearsExtremes;
     TLongTermStats many(P, 1, 1);
     for (int i = 0; i < n; ++i)
         many.AddYear(grid, true);
-    const TDesignValues b = many.Compute();
+    many.Compute(b);
     EXPECT_EQ(b.Period, n);
     // The frequency values (not the mean coincident ones: a window widened
     // to hold 10 hours in one year needs less widening in eight).
     const int frequencyColumns[] = {14, 15, 16, 17, 18, 19, 21, 31, 33, 35, 37, 39, 41, 43,
                                     44, 46, 47, 49, 50, 52, 53, 55, 56, 58, 59, 60, 62, 64};
     for (int c : frequencyColumns)
-        EXPECT_TRUE(Same(b.Col(c), a.Col(c), 1e-9)) << "column " << c;
+        EXPECT_TRUE(Same(Col(b, c), Col(a, c), 1e-9)) << "column " << c;
     for (int m = 0; m < 12; ++m) {
         for (int c : {66 + 2 * m, 90 + 2 * m, 114 + m})
-            EXPECT_TRUE(Same(b.Col(c), a.Col(c), 1e-9)) << "column " << c;
+            EXPECT_TRUE(Same(Col(b, c), Col(a, c), 1e-9)) << "column " << c;
     }
-    EXPECT_DOUBLE_EQ(b.Col(27), typical.Col(27)); // mean of equal maxima
-    EXPECT_DOUBLE_EQ(b.Col(28), typical.Col(28));
-    EXPECT_NEAR(b.Col(29), 0.0, 1e-9);
-    EXPECT_NEAR(b.Col(30), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.ExtremeDB[0], typical.ExtremeDB[0]); // mean of equal maxima
+    EXPECT_DOUBLE_EQ(b.ExtremeDB[1], typical.ExtremeDB[1]);
+    EXPECT_NEAR(b.ExtremeDB[2], 0.0, 1e-9);
+    EXPECT_NEAR(b.ExtremeDB[3], 0.0, 1e-9);
 }
 
 TEST(LongTerm, ExtremesAreMeanAndSampleDeviationOfTheAnnualExtremes) {
@@ -92,16 +110,17 @@ TEST(LongTerm, ExtremesAreMeanAndSampleDeviationOfTheAnnualExtremes) {
         s.AddYear(y2018, false);
         s.AddYear(y2019, false);
     }
-    const TDesignValues v = s.Compute();
+    aerolune::TStationRecord v;
+    s.Compute(v);
     // Eight years, four of each: sample sd = |a - b| / 2 * sqrt(8 / 7).
-    EXPECT_NEAR(v.Col(27), (hi8 + hi9) / 2, 1e-9);
-    EXPECT_NEAR(v.Col(28), (lo8 + lo9) / 2, 1e-9);
-    EXPECT_NEAR(v.Col(29), std::fabs(hi8 - hi9) / 2 * std::sqrt(8.0 / 7.0), 1e-9);
-    EXPECT_NEAR(v.Col(30), std::fabs(lo8 - lo9) / 2 * std::sqrt(8.0 / 7.0), 1e-9);
+    EXPECT_NEAR(v.ExtremeDB[0], (hi8 + hi9) / 2, 1e-9);
+    EXPECT_NEAR(v.ExtremeDB[1], (lo8 + lo9) / 2, 1e-9);
+    EXPECT_NEAR(v.ExtremeDB[2], std::fabs(hi8 - hi9) / 2 * std::sqrt(8.0 / 7.0), 1e-9);
+    EXPECT_NEAR(v.ExtremeDB[3], std::fabs(lo8 - lo9) / 2 * std::sqrt(8.0 / 7.0), 1e-9);
     // No year counted for humidity: the humidity values stay missing.
-    EXPECT_TRUE(std::isnan(v.Col(37)));
-    EXPECT_TRUE(std::isnan(v.Col(32)));
-    EXPECT_FALSE(std::isnan(v.Col(31)));
+    EXPECT_TRUE(std::isnan(v.EvapWBDB[0]));
+    EXPECT_TRUE(std::isnan(v.CoolingDBWB[1]));
+    EXPECT_FALSE(std::isnan(v.CoolingDBWB[0]));
 }
 
 TEST(LongTerm, YearCompletenessFollowsTheThreeFiveRule) {
@@ -218,22 +237,24 @@ TEST(LongTerm, AYearWithAShortMonthIsLeftOutAndTheRestKept) {
         {2016, WriteYear(dir, 2016, 3, 10, 20, 20.0)}, // March short; a hot year that must not count
         {2017, WriteYear(dir, 2017, 0, 0, 0, 1.0)},
     };
-    const TLongTermResult r = ComputeLongTerm(files, 0, 101.325);
+    aerolune::TStationRecord row;
+    row.StdP = 101.325;
+    const TLongTermResult r = ComputeLongTerm(files, 0, row);
     fs::remove_all(dir);
     EXPECT_EQ(r.Years, (std::vector<int>{2015, 2017, 2018}));
     EXPECT_EQ(r.FirstYear(), 2015);
     EXPECT_EQ(r.LastYear(), 2018);
-    EXPECT_EQ(r.Design.Period, 3);
+    EXPECT_EQ(row.Period, 3);
     ASSERT_EQ(r.LeftOut.size(), 1u);
     EXPECT_EQ(r.LeftOut[0].first, 2016);
     EXPECT_NE(r.LeftOut[0].second.find("month 3 has 11 days"), std::string::npos) << r.LeftOut[0].second;
     EXPECT_EQ(r.HumidityYears, 0);
     EXPECT_TRUE(r.Errors.empty());
     // The hottest hour of the kept years: 15 + 2 + 10 + 4 (July, 2018).
-    EXPECT_LT(r.Design.Col(31), 31.05);
-    EXPECT_GT(r.Design.Col(31), 30.0);
+    EXPECT_LT(row.CoolingDBWB[0], 31.05);
+    EXPECT_GT(row.CoolingDBWB[0], 30.0);
     // Fewer years than the extremes need, no dew points: both stay missing.
-    EXPECT_TRUE(std::isnan(r.Design.Col(27)));
-    EXPECT_TRUE(std::isnan(r.Design.Col(43)));
+    EXPECT_TRUE(std::isnan(row.ExtremeDB[0]));
+    EXPECT_TRUE(std::isnan(row.DehDPDBHR[0]));
     EXPECT_EQ(r.Screen.Hours, 3u * 8760u);
 }

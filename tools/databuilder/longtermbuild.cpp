@@ -234,7 +234,7 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
                     in.Offset = zoneOffsets.at(ZoneOf(zones, s.Iso2, info.Latitude, info.Longitude));
             }
             s.EpwState = s.Iso2 == "US" ? CleanText(info.State) : std::string();
-            TStationRow& r = s.Row;
+            TStationRecord& r = s.Row;
             // Hawaii lies in the South-West Pacific, the rest of the country does not.
             r.Region = s.Iso2 == "US" && info.State == "HI" ? 5 : country->Region;
             r.Country = country->RowName;
@@ -284,7 +284,7 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
     auto run = [&] {
         for (std::size_t i; (i = next++) < work.size();) {
             TStationInput& in = *work[i];
-            in.Result = ComputeLongTerm(in.Files, in.Offset, in.Station.Row.StdP);
+            in.Result = ComputeLongTerm(in.Files, in.Offset, in.Station.Row);
             const std::size_t n = ++done;
             if (n % 10 == 0 || n == work.size()) {
                 std::lock_guard<std::mutex> lock(logMutex);
@@ -323,7 +323,6 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
             continue;
         }
         TStation s = in.Station;
-        s.Row.Design = r.Design;
         s.Screen = r.Screen;
         s.FirstYear = r.FirstYear();
         s.LastYear = r.LastYear();
