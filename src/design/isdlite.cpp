@@ -125,8 +125,7 @@ void CivilFromDays(long z, int& year, int& month, int& day) {
 bool ParseIsdFileName(const std::string& path, std::string& station, int& year) {
     const std::string n = BaseName(path);
     // NNNNNN-NNNNN-YYYY.gz; the USAF part may hold letters (A00001).
-    if (n.size() != 20 || n[6] != '-' || n[12] != '-' || n.compare(17, 3, ".gz") != 0)
-        return false;
+    if (n.size() != 20 || n[6] != '-' || n[12] != '-' || n.compare(17, 3, ".gz") != 0) return false;
     for (std::size_t i = 0; i < 17; ++i) {
         if (i == 6 || i == 12) continue;
         const char c = n[i];
@@ -169,8 +168,7 @@ void ParseIsdLiteText(const std::string& text, const std::string& fileName, int 
             continue;
         }
         if (f[0] != year) {
-            error(lineNo, "year " + std::to_string(f[0]) + " in a file of " +
-                              std::to_string(year));
+            error(lineNo, "year " + std::to_string(f[0]) + " in a file of " + std::to_string(year));
             continue;
         }
         if (f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > DaysInMonth(f[0], f[1]) || f[3] < 0 ||
@@ -234,9 +232,9 @@ TIsdStationHours ReadIsdLiteStation(const std::vector<std::string>& paths) {
                      [](const TIsdYear& a, const TIsdYear& b) { return a.Year < b.Year; });
     for (std::size_t i = 0; i < years.size(); ++i) {
         if (i > 0 && years[i].Year == years[i - 1].Year) {
-            out.Errors.push_back({years[i].File, 0,
-                                  "year " + std::to_string(years[i].Year) +
-                                      " given twice; the first file is kept"});
+            out.Errors.push_back(
+                {years[i].File, 0,
+                 "year " + std::to_string(years[i].Year) + " given twice; the first file is kept"});
             continue;
         }
         out.Hours.insert(out.Hours.end(), years[i].Hours.begin(), years[i].Hours.end());

@@ -24,10 +24,10 @@ namespace aerolune::design {
 // One observed hour, UTC. Missing values are NaN.
 struct TIsdHour {
     int Year = 0, Month = 0, Day = 0;
-    int Hour = 0; // 0..23, UTC
+    int Hour = 0;                     // 0..23, UTC
     double DryBulb = 0, DewPoint = 0; // degC
-    double WindDir = 0;   // degrees from true north, 0 when calm
-    double WindSpeed = 0; // m/s
+    double WindDir = 0;               // degrees from true north, 0 when calm
+    double WindSpeed = 0;             // m/s
 };
 
 struct TIsdError {
@@ -39,9 +39,9 @@ struct TIsdError {
 };
 
 struct TIsdYear {
-    std::string File;    // the file's name without its folder
-    std::string Station; // USAF-WBAN, from the file name
-    int Year = 0;        // from the file name
+    std::string File;     // the file's name without its folder
+    std::string Station;  // USAF-WBAN, from the file name
+    int Year = 0;         // from the file name
     bool Skipped = false; // the whole year is unusable (see above)
     std::vector<TIsdHour> Hours;
     std::vector<TIsdError> Errors;

@@ -267,9 +267,9 @@ std::string WmoOfUsaf(const std::string& usaf) {
 }
 
 std::string IsdStationName(const std::string& name) {
-    static const std::set<std::string> keep = {"AP",  "AFB", "RAF", "NAS", "AAF", "MCAS",
-                                               "ANG", "ARB", "NWS", "WSO", "WFO", "FAA",
-                                               "USAF", "US", "USA", "UK", "II", "III"};
+    static const std::set<std::string> keep = {"AP",   "AFB", "RAF", "NAS", "AAF", "MCAS",
+                                               "ANG",  "ARB", "NWS", "WSO", "WFO", "FAA",
+                                               "USAF", "US",  "USA", "UK",  "II",  "III"};
     std::string out, word;
     auto flush = [&] {
         if (keep.count(word) == 0) {

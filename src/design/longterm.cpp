@@ -38,7 +38,8 @@ template <class Bin> std::size_t Total(const std::map<long, Bin>& bins) {
 // at a time until they hold at least MinHours values (or all), as the
 // typical-year method widens its window.
 template <class Bin>
-std::pair<typename std::map<long, Bin>::const_iterator, typename std::map<long, Bin>::const_iterator>
+std::pair<typename std::map<long, Bin>::const_iterator,
+          typename std::map<long, Bin>::const_iterator>
 Window(const std::map<long, Bin>& bins, double Design, double HalfWidth,
        std::size_t MinHours = CoincidentMinHours) {
     const std::size_t total = Total(bins);
@@ -96,7 +97,8 @@ std::map<long, std::size_t> Counts(const TLongTermStats::TDense<std::size_t>& d)
 template <class Bin> std::map<long, Bin> Pairs(const TLongTermStats::TDense<Bin>& d) {
     std::map<long, Bin> out;
     for (std::size_t i = 0; i < d.Values().size(); ++i)
-        if (d.Values()[i].N > 0) out.emplace((d.Base() + static_cast<long>(i)) * 100, d.Values()[i]);
+        if (d.Values()[i].N > 0)
+            out.emplace((d.Base() + static_cast<long>(i)) * 100, d.Values()[i]);
     return out;
 }
 
@@ -156,8 +158,8 @@ std::vector<THour> LocalYearGrid(int year, const std::vector<TIsdHour>& hours, i
     for (const TIsdHour& o : hours) {
         // Minutes from local 1 January 00:00; an observation inside hour h
         // (after (h-1):00, up to h:00) takes slot h - 1.
-        const long t = (DaysFromCivil(o.Year, o.Month, o.Day) - first) * 1440 + o.Hour * 60 +
-                       offsetMinutes;
+        const long t =
+            (DaysFromCivil(o.Year, o.Month, o.Day) - first) * 1440 + o.Hour * 60 + offsetMinutes;
         const long slot = FloorDiv(t + 59, 60) - 1;
         if (slot < 0 || slot >= static_cast<long>(grid.size())) continue;
         THour& r = grid[static_cast<std::size_t>(slot)];
@@ -182,8 +184,8 @@ TYearCheck CheckYear(const std::vector<THour>& grid, TElement element) {
         std::array<bool, 24 / longterm::BlockHours> seen{};
         for (std::size_t h = 0; h < 24; ++h) {
             const THour& r = grid[d + h];
-            const double v = element == ElDryBulb    ? r.DryBulb
-                             : element == ElDewPoint ? r.DewPoint
+            const double v = element == ElDryBulb     ? r.DryBulb
+                             : element == ElDewPoint  ? r.DewPoint
                              : element == ElWindSpeed ? r.WindSpeed
                                                       : r.WindDir;
             if (!std::isnan(v)) seen[h / longterm::BlockHours] = true;
@@ -412,9 +414,9 @@ void TLongTermStats::Compute(TStationRecord& record) const {
             }
             if (dirs >= CoincidentMinHours || pairs == total) {
                 if (dirs > 0)
-                    out.Col(col + 1) =
-                        10.0 * static_cast<double>(std::max_element(sectors.begin(), sectors.end()) -
-                                                   sectors.begin());
+                    out.Col(col + 1) = 10.0 * static_cast<double>(
+                                                  std::max_element(sectors.begin(), sectors.end()) -
+                                                  sectors.begin());
                 return;
             }
         }
@@ -518,8 +520,8 @@ TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinut
             if (const TIsdYear* f = yearOf(y)) {
                 // Only the hours that can fall into the local year.
                 for (const TIsdHour& h : f->Hours)
-                    if (y == year || (y < year ? h.Month == 12 && h.Day == 31
-                                               : h.Month == 1 && h.Day == 1))
+                    if (y == year ||
+                        (y < year ? h.Month == 12 && h.Day == 31 : h.Month == 1 && h.Day == 1))
                         hours.push_back(h);
             }
         std::vector<THour> grid = LocalYearGrid(year, hours, offsetMinutes);

@@ -71,7 +71,7 @@ class TLongTermStats {
     // The least years default to the long-term set's; a typical year is the
     // case of one year with both set to 1.
     TLongTermStats(double StdP, int minHumidityYears = longterm::MinYears,
-                            int minExtremeYears = longterm::MinYearsExtremes)
+                   int minExtremeYears = longterm::MinYearsExtremes)
         : FStdP(StdP), FMinHumidityYears(minHumidityYears), FMinExtremeYears(minExtremeYears) {}
 
     // Adds one usable year's screened grid; withHumidity: its dew points
@@ -141,11 +141,11 @@ struct TIsdYearFile {
     std::string Path;
 };
 struct TLongTermResult {
-    std::vector<int> Years;        // usable dry-bulb years, in order
-    int HumidityYears = 0;         // of them, years complete for dew point too
+    std::vector<int> Years;                           // usable dry-bulb years, in order
+    int HumidityYears = 0;                            // of them, years complete for dew point too
     std::vector<std::pair<int, std::string>> LeftOut; // year, why not used
-    std::vector<TIsdError> Errors; // of the reader
-    TScreenReport Screen;          // summed over the usable years
+    std::vector<TIsdError> Errors;                    // of the reader
+    TScreenReport Screen;                             // summed over the usable years
     int FirstYear() const { return Years.empty() ? 0 : Years.front(); }
     int LastYear() const { return Years.empty() ? 0 : Years.back(); }
 };

@@ -50,9 +50,9 @@ class IsdDir : public ::testing::Test {
 
 TEST_F(IsdDir, ReadsValuesInTenthsAndLeavesMissingOnesMissing) {
     // A year before 1970 too: its hours count below zero.
-    const auto y = ReadIsdLiteFile(Gz("725650-03017-1969.gz", Line(1969, 12, 31, 22, -56, -9999, 270, 41) +
-                                                                  "\n" + Line(1969, 12, 31, 23, 12, -30) +
-                                                                  "\r\n"));
+    const auto y = ReadIsdLiteFile(
+        Gz("725650-03017-1969.gz", Line(1969, 12, 31, 22, -56, -9999, 270, 41) + "\n" +
+                                       Line(1969, 12, 31, 23, 12, -30) + "\r\n"));
     EXPECT_FALSE(y.Skipped);
     EXPECT_TRUE(y.Errors.empty());
     EXPECT_EQ(y.Station, "725650-03017");
@@ -104,7 +104,8 @@ TEST_F(IsdDir, AFileThatIsNotWholeGzipSkipsTheYear) {
     std::ifstream in(whole, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
 
-    const auto truncated = ReadIsdLiteFile(Plain("725650-03017-2019.gz", bytes.substr(0, bytes.size() / 2)));
+    const auto truncated =
+        ReadIsdLiteFile(Plain("725650-03017-2019.gz", bytes.substr(0, bytes.size() / 2)));
     EXPECT_TRUE(truncated.Skipped);
     EXPECT_TRUE(truncated.Hours.empty());
     ASSERT_EQ(truncated.Errors.size(), 1u);
@@ -112,14 +113,16 @@ TEST_F(IsdDir, AFileThatIsNotWholeGzipSkipsTheYear) {
     EXPECT_GT(truncated.Errors[0].Line, 1); // the line where the data stops
     EXPECT_NE(truncated.Errors[0].Reason.find("year skipped"), std::string::npos);
 
-    const auto plain = ReadIsdLiteFile(Plain("725650-03017-2018.gz", Line(2018, 1, 1, 0, 10) + "\n"));
+    const auto plain =
+        ReadIsdLiteFile(Plain("725650-03017-2018.gz", Line(2018, 1, 1, 0, 10) + "\n"));
     EXPECT_TRUE(plain.Skipped);
     ASSERT_EQ(plain.Errors.size(), 1u);
     EXPECT_EQ(plain.Errors[0].Message(), "725650-03017-2018.gz: not a gzip file; year skipped");
 
     const auto missing = ReadIsdLiteFile((Dir / "725650-03017-2017.gz").string());
     EXPECT_TRUE(missing.Skipped);
-    EXPECT_EQ(missing.Errors.at(0).Message(), "725650-03017-2017.gz: cannot be opened; year skipped");
+    EXPECT_EQ(missing.Errors.at(0).Message(),
+              "725650-03017-2017.gz: cannot be opened; year skipped");
 
     const auto badName = ReadIsdLiteFile(Gz("denver-2019.gz", text));
     EXPECT_TRUE(badName.Skipped);

@@ -143,8 +143,8 @@ TEST(LongTerm, YearCompletenessFollowsTheThreeFiveRule) {
         for (long d = DaysFromCivil(2019, 1, 1); d < DaysFromCivil(2020, 1, 1); ++d) {
             int y, m, day;
             CivilFromDays(d, y, m, day);
-            if (m == 3 && std::find(c.missingDays.begin(), c.missingDays.end(), day) !=
-                              c.missingDays.end())
+            if (m == 3 &&
+                std::find(c.missingDays.begin(), c.missingDays.end(), day) != c.missingDays.end())
                 continue;
             for (int h = 0; h < 24; h += c.every)
                 obs.push_back({y, m, day, h, 10.0 + h % 7, 5.0, 0, 0});
@@ -167,7 +167,9 @@ TEST(LongTerm, LocalTimeGridPutsMidnightAtTheEndOfTheDayBefore) {
                                        {2019, 1, 1, 6, 9.0, 0, 0, 0}}; // 31 Dec 2018, 23:00
     const auto grid = LocalYearGrid(2019, obs, -420);
     ASSERT_EQ(grid.size(), 8760u);
-    auto at = [&](int day, int hour) { return grid[static_cast<std::size_t>((day - 1) * 24 + hour - 1)]; };
+    auto at = [&](int day, int hour) {
+        return grid[static_cast<std::size_t>((day - 1) * 24 + hour - 1)];
+    };
     EXPECT_DOUBLE_EQ(at(1, 23).DryBulb, 1.0);
     EXPECT_DOUBLE_EQ(at(1, 24).DryBulb, 2.0);
     EXPECT_EQ(at(1, 24).Day, 1);
@@ -175,8 +177,10 @@ TEST(LongTerm, LocalTimeGridPutsMidnightAtTheEndOfTheDayBefore) {
     EXPECT_TRUE(std::isnan(at(1, 6).DryBulb)); // the 2018 hour stays out of 2019
 
     // India, UTC+5:30: 18:30 UTC is midnight; 19 UTC (00:30) is hour 1.
-    const auto india = LocalYearGrid(2019, {{2019, 3, 1, 18, 4.0, 0, 0, 0}, {2019, 3, 1, 19, 5.0, 0, 0, 0}}, 330);
-    const std::size_t march2 = static_cast<std::size_t>(DaysFromCivil(2019, 3, 2) - DaysFromCivil(2019, 1, 1)) * 24;
+    const auto india =
+        LocalYearGrid(2019, {{2019, 3, 1, 18, 4.0, 0, 0, 0}, {2019, 3, 1, 19, 5.0, 0, 0, 0}}, 330);
+    const std::size_t march2 =
+        static_cast<std::size_t>(DaysFromCivil(2019, 3, 2) - DaysFromCivil(2019, 1, 1)) * 24;
     EXPECT_DOUBLE_EQ(india[march2 - 1].DryBulb, 4.0); // 1 March, hour 24
     EXPECT_DOUBLE_EQ(india[march2].DryBulb, 5.0);     // 2 March, hour 1
 }
@@ -190,12 +194,14 @@ TEST(LongTerm, AStationFarFromItsZoneMeridianKeepsItsDays) {
     EXPECT_EQ(zone, "Europe/Madrid");
     const int offset = StandardOffsetMinutes(zone, "/usr/share/zoneinfo");
     EXPECT_EQ(offset, 60);
-    EXPECT_EQ(StandardOffsetMinutes("America/Denver", "/usr/share/zoneinfo"), -420); // not the summer -360
+    EXPECT_EQ(StandardOffsetMinutes("America/Denver", "/usr/share/zoneinfo"),
+              -420); // not the summer -360
     EXPECT_EQ(StandardOffsetMinutes("Australia/Sydney", "/usr/share/zoneinfo"), 600);
     EXPECT_THROW(StandardOffsetMinutes("Nowhere/Atlantis", "/usr/share/zoneinfo"), EInputError);
 
     const auto grid = LocalYearGrid(2019, {{2019, 7, 2, 0, 30.0, 0, 0, 0}}, offset);
-    const std::size_t july2 = static_cast<std::size_t>(DaysFromCivil(2019, 7, 2) - DaysFromCivil(2019, 1, 1)) * 24;
+    const std::size_t july2 =
+        static_cast<std::size_t>(DaysFromCivil(2019, 7, 2) - DaysFromCivil(2019, 1, 1)) * 24;
     EXPECT_DOUBLE_EQ(grid[july2].DryBulb, 30.0);
     EXPECT_EQ(grid[july2].Day, 2);
 }
@@ -234,7 +240,8 @@ TEST(LongTerm, AYearWithAShortMonthIsLeftOutAndTheRestKept) {
     std::vector<TIsdYearFile> files = {
         {2018, WriteYear(dir, 2018, 0, 0, 0, 2.0)},
         {2015, WriteYear(dir, 2015)},
-        {2016, WriteYear(dir, 2016, 3, 10, 20, 20.0)}, // March short; a hot year that must not count
+        {2016,
+         WriteYear(dir, 2016, 3, 10, 20, 20.0)}, // March short; a hot year that must not count
         {2017, WriteYear(dir, 2017, 0, 0, 0, 1.0)},
     };
     aerolune::TStationRecord row;
@@ -247,7 +254,8 @@ TEST(LongTerm, AYearWithAShortMonthIsLeftOutAndTheRestKept) {
     EXPECT_EQ(row.Period, 3);
     ASSERT_EQ(r.LeftOut.size(), 1u);
     EXPECT_EQ(r.LeftOut[0].first, 2016);
-    EXPECT_NE(r.LeftOut[0].second.find("month 3 has 11 days"), std::string::npos) << r.LeftOut[0].second;
+    EXPECT_NE(r.LeftOut[0].second.find("month 3 has 11 days"), std::string::npos)
+        << r.LeftOut[0].second;
     EXPECT_EQ(r.HumidityYears, 0);
     EXPECT_TRUE(r.Errors.empty());
     // The hottest hour of the kept years: 15 + 2 + 10 + 4 (July, 2018).

@@ -30,8 +30,8 @@ void WriteYear(const fs::path& dir, const std::string& id, int year, bool skipMa
         CivilFromDays(d, y, m, day);
         if (skipMarch && m == 3) continue;
         for (int h = 0; h < 24; ++h) {
-            const int db = static_cast<int>(
-                std::lround(10 * (15 - 10 * std::cos((m - 1) * 0.5236) + 4 * std::sin(h * 0.2618))));
+            const int db = static_cast<int>(std::lround(
+                10 * (15 - 10 * std::cos((m - 1) * 0.5236) + 4 * std::sin(h * 0.2618))));
             char b[80];
             std::snprintf(b, sizeof b, "%04d %02d %02d %02d%6d%6d%6d%6d%6d%6d%6d%6d\n", y, m, day,
                           h, db, db - 50, 10132, 180, 30, -9999, -9999, -9999);

@@ -43,7 +43,7 @@ struct TStationInput {
     std::vector<TIsdYearFile> Files;
     std::vector<std::string> Folders; // folders the years come from, in trust order
     TStation Station;
-    int Offset = 0; // minutes from UTC
+    int Offset = 0;  // minutes from UTC
     std::string Why; // not empty: left out before computing
     TLongTermResult Result;
 };
@@ -210,7 +210,8 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
                 if (z.Iso2 == s.Iso2) {
                     auto k = zoneOffsets.find(z.Name);
                     if (k == zoneOffsets.end())
-                        k = zoneOffsets.emplace(z.Name, StandardOffsetMinutes(z.Name, o.ZoneInfoDir))
+                        k = zoneOffsets
+                                .emplace(z.Name, StandardOffsetMinutes(z.Name, o.ZoneInfoDir))
                                 .first;
                     offsets.insert(k->second);
                 }
@@ -223,15 +224,18 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
             } else {
                 auto known = epwOffsets.find(country->Iso3);
                 if (known == epwOffsets.end())
-                    known = epwOffsets.emplace(country->Iso3, EpwOffsets(o.EpwDir, country->Iso3)).first;
+                    known = epwOffsets.emplace(country->Iso3, EpwOffsets(o.EpwDir, country->Iso3))
+                                .first;
                 double bestKm = 250;
                 bool found = false;
                 for (const auto& k : known->second) {
-                    const double km = DistanceKm(info.Latitude, info.Longitude, k.Latitude, k.Longitude);
+                    const double km =
+                        DistanceKm(info.Latitude, info.Longitude, k.Latitude, k.Longitude);
                     if (km < bestKm) bestKm = km, in.Offset = k.Minutes, found = true;
                 }
                 if (!found)
-                    in.Offset = zoneOffsets.at(ZoneOf(zones, s.Iso2, info.Latitude, info.Longitude));
+                    in.Offset =
+                        zoneOffsets.at(ZoneOf(zones, s.Iso2, info.Latitude, info.Longitude));
             }
             s.EpwState = s.Iso2 == "US" ? CleanText(info.State) : std::string();
             TStationRecord& r = s.Row;
@@ -294,7 +298,8 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
         }
     };
     std::vector<std::thread> threads;
-    const unsigned jobs = std::max(1u, std::min<unsigned>(o.Jobs, static_cast<unsigned>(work.size())));
+    const unsigned jobs =
+        std::max(1u, std::min<unsigned>(o.Jobs, static_cast<unsigned>(work.size())));
     for (unsigned t = 1; t < jobs; ++t)
         threads.emplace_back(run);
     run();
@@ -349,8 +354,8 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
         }
         std::sort(leftOut.begin(), leftOut.end());
         skipped = static_cast<int>(leftOut.size());
-        const TWriteSummary sum = WriteDataFolder(o.OutDir, std::move(rows), leftOut, countries,
-                                                  gaz, true);
+        const TWriteSummary sum =
+            WriteDataFolder(o.OutDir, std::move(rows), leftOut, countries, gaz, true);
         log << "Wrote " << sum.Stations << " stations of " << sum.Countries << " countries to "
             << (fs::path(o.OutDir) / "LongTerm").string() << "; " << skipped
             << " stations or years left out (LEFTOUT.csv)\n";
