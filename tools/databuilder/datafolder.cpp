@@ -85,7 +85,7 @@ std::vector<std::string> IniLines(const std::string& section,
 TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> rows,
                               const std::vector<std::pair<std::string, std::string>>& leftOut,
                               const std::map<std::string, TCountry>& countries,
-                              const TGazetteer& gazetteer) {
+                              const TGazetteer& gazetteer, bool longTerm) {
     auto key = [](const TRowOut& o) {
         const TStationRecord& r = o.Station->Row;
         return std::tie(r.Region, r.Country, r.Station, r.WMONumber, o.Station->FileName);
@@ -93,12 +93,14 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
     std::sort(rows.begin(), rows.end(),
               [&](const TRowOut& a, const TRowOut& b) { return key(a) < key(b); });
 
-    const fs::path data = fs::path(OutDir) / "Data";
+    const fs::path data = fs::path(OutDir) / (longTerm ? "LongTerm" : "Data");
     const fs::path placesDir = data / "Places";
     fs::create_directories(placesDir);
 
     // Region files (every one, empty where there is no station) and sources.
-    std::vector<std::string> sources = {"region,country,station,wmo,file,source,licence,origin"};
+    std::vector<std::string> sources = {
+        std::string("region,country,station,wmo,file,source,licence,origin") +
+        (longTerm ? ",first_year,last_year,years" : "")};
     std::vector<std::string> screening = {ScreeningHeader()};
     for (int region = 1; region <= 7; ++region) {
         std::vector<std::string> lines;
@@ -106,6 +108,10 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
             if (o.Station->Row.Region == region) {
                 lines.push_back(o.Row);
                 sources.push_back(SourcesLine(o.Station->Row, *o.Station));
+                if (longTerm)
+                    sources.back() += "," + std::to_string(o.Station->FirstYear) + "," +
+                                      std::to_string(o.Station->LastYear) + "," +
+                                      std::to_string(o.Station->Row.Period);
                 screening.push_back(ScreeningLine(*o.Station));
             }
         SaveLines((data / ("region" + std::to_string(region) + ".csv")).string(), lines);
