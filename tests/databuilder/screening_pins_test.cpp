@@ -160,7 +160,8 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
          },
          ElDewPoint, CkPersistence, 0},
         // The least departure of a dry bulb, 18 K: at a spread of 1 K the
-        // nine spreads do not decide.
+        // nine spreads do not decide. The 25 hours more than half of it
+        // below go.
         {"a smooth 35-hour spell 22 K below the usual",
          [] {
              auto v = Tropical();
@@ -175,14 +176,15 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
              return v;
          },
          ElDryBulb, CkOutlier, 0},
-        // Nine spreads of about 3 K: beyond the least departure is not enough.
-        {"a changeable month: a spell 34 K below the usual",
+        // Nine spreads of about 2.8 K (25 K) decide here: beyond the least
+        // departure is not enough.
+        {"a changeable month: a spell 29 K below the usual",
          [] {
              auto v = Changeable();
-             ColdSpell(v, 0, 300, 35, 34, ChangeableDryBulb);
+             ColdSpell(v, 0, 300, 35, 29, ChangeableDryBulb);
              return v;
          },
-         ElDryBulb, CkOutlier, 27},
+         ElDryBulb, CkOutlier, 25},
         {"a changeable month: a spell 21 K below the usual",
          [] {
              auto v = Changeable();
