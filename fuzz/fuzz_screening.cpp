@@ -26,8 +26,8 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int DaysIn[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint,
-                                              &THour::WindSpeed, &THour::WindDir};
+double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint, &THour::WindSpeed,
+                                              &THour::WindDir};
 constexpr double Centre[ElementCount] = {15, 5, 8, 180};
 
 bool Same(double a, double b) {
@@ -58,10 +58,14 @@ double QuietBand(TElement e) {
 
 std::pair<double, double> Range(TElement e) {
     switch (e) {
-    case ElDryBulb: return {screen::DryBulbMin, screen::DryBulbMax};
-    case ElDewPoint: return {screen::DewPointMin, screen::DewPointMax};
-    case ElWindSpeed: return {0, screen::WindSpeedMax};
-    default: return {0, screen::WindDirMax};
+    case ElDryBulb:
+        return {screen::DryBulbMin, screen::DryBulbMax};
+    case ElDewPoint:
+        return {screen::DewPointMin, screen::DewPointMax};
+    case ElWindSpeed:
+        return {0, screen::WindSpeedMax};
+    default:
+        return {0, screen::WindDirMax};
     }
 }
 
