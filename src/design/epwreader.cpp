@@ -121,10 +121,10 @@ TEpwData ParseEpw(const std::string& text) {
         if (prevKey >= 0 && key < prevKey) ++year;
         prevKey = key;
         h.Year = year;
-        h.DryBulb = Value(f[6], 99.9);
-        h.DewPoint = Value(f[7], 99.9);
-        h.WindDir = Value(f[20], 999);
-        h.WindSpeed = Value(f[21], 999);
+        h.DryBulb = Value(f[6], EpwMissingTemperature);
+        h.DewPoint = Value(f[7], EpwMissingTemperature);
+        h.WindDir = Value(f[20], EpwMissingWind);
+        h.WindSpeed = Value(f[21], EpwMissingWind);
         data.Hours.push_back(h);
     }
     if (!sawLocation) throw EInputError("empty file");

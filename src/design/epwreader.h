@@ -20,6 +20,10 @@ struct TEpwLocation {
     double Elevation = 0; // metres
 };
 
+// The codes that mark a value missing in the file: that value or more.
+inline constexpr double EpwMissingTemperature = 99.9; // dry bulb, dew point
+inline constexpr double EpwMissingWind = 999;         // direction, speed
+
 // One hourly record. Values the file marks as missing are NaN; the rest
 // are as the file gives them, for the screening to judge.
 struct THour {

@@ -84,13 +84,16 @@ std::vector<TOutline> GetLines(TReader& in) {
         const std::size_t n = in.Items(2);
         l.Points.reserve(2 * n);
         std::int64_t x = 0, y = 0;
+        // Compared without std::abs, which has no answer for the most
+        // negative step a damaged file can hold.
+        auto beyond = [](std::int64_t v, std::int64_t limit) { return v < -limit || v > limit; };
         for (std::size_t i = 0; i < n; ++i) {
             const std::int64_t dx = in.Delta(), dy = in.Delta();
-            if (std::abs(dx) > 2 * LonLimit || std::abs(dy) > 2 * LatLimit)
+            if (beyond(dx, 2 * LonLimit) || beyond(dy, 2 * LatLimit))
                 throw EOutlineError("the outline data hold a position outside the world");
             x += dx;
             y += dy;
-            if (std::abs(x) > LonLimit || std::abs(y) > LatLimit)
+            if (beyond(x, LonLimit) || beyond(y, LatLimit))
                 throw EOutlineError("the outline data hold a position outside the world");
             l.Add(static_cast<double>(x) / Units, static_cast<double>(y) / Units);
         }

@@ -39,4 +39,10 @@ TEST(SameTextAscii, OnlyAtoZFoldCase) {
     EXPECT_TRUE(SameTextAscii("Paris", "pARIS"));
     EXPECT_FALSE(SameTextAscii("Paris ", "Paris"));
     EXPECT_FALSE(SameTextAscii("\xC9vry", "\xE9vry")); // É and é differ
+    // Views that are not whole texts: the lengths alone decide, whatever
+    // follows the shorter one in memory.
+    const std::string_view pari = std::string_view("Parisian").substr(0, 4);
+    EXPECT_FALSE(SameTextAscii("Paris", pari));
+    EXPECT_FALSE(SameTextAscii(pari, "Paris"));
+    EXPECT_TRUE(SameTextAscii(pari, "PARI"));
 }

@@ -95,8 +95,13 @@ TEST(Outlines, DamagedDataAreRejectedNotRead) {
     std::string outside = good.substr(0, 8) + std::string("\x01\x01", 2);
     // One point at 0 degrees east and 100 north: zigzag 2,000,000 as LEB128.
     outside += std::string("\x00\x80\x89\x7a", 4) + std::string(6, '\0');
+    // One point a step of -2^63 east (zigzag 2^64 - 1): as far out as can be.
+    const std::string farthest = good.substr(0, 8) + std::string("\x01\x01", 2) +
+                                 std::string(9, '\xff') + std::string("\x01", 1) +
+                                 std::string(4, '\0');
     const std::string cases[] = {"", "AEMAP\x02\r\n", good.substr(0, good.size() - 1), longer,
-                                 huge, outside, good.substr(0, 8) + std::string(11, '\xff')};
+                                 huge, outside, good.substr(0, 8) + std::string(11, '\xff'),
+                                 farthest};
     for (const std::string& bytes : cases)
         EXPECT_THROW(DecodeOutlines(bytes), EOutlineError) << bytes.size();
     EXPECT_NO_THROW(DecodeOutlines(good));

@@ -138,6 +138,21 @@ TEST_F(MapWindow, ZoomedInCloseDotsArePickedApart) {
     EXPECT_EQ(Weather->RecNo, 1);
 }
 
+TEST_F(MapWindow, ZoomedInTheReachOfAClickIsAFewPixels) {
+    Open();
+    // 200 pixels a degree round the only station there: 20 pixels is a
+    // tenth of a degree, a pick radius in degrees would reach it.
+    map->View().SetView(20, 10, 200);
+    map->ViewChanged();
+    ASSERT_EQ(Weather->Station, "Last");
+    const QPointF dot = At(20.0, 10.0);
+    QTest::mouseClick(map, Qt::LeftButton, {}, (dot + QPointF(20, 0)).toPoint());
+    QTest::mouseClick(map, Qt::LeftButton, {}, (dot + QPointF(0, -20)).toPoint());
+    EXPECT_EQ(Weather->Station, "Last");
+    QTest::mouseClick(map, Qt::LeftButton, {}, (dot + QPointF(4, 0)).toPoint());
+    EXPECT_EQ(Weather->Station, "Middle");
+}
+
 TEST_F(MapWindow, DragPansWithoutLoadingAndTheWheelZoomsAroundThePointer) {
     Open();
     map->View().SetView(10, 10, map->View().WorldScale() * 4);

@@ -92,6 +92,33 @@ TEST(ReportTags, ValuesInEitherSystemAndMissingAsDash) {
     EXPECT_EQ(ReportTag(complete, "note", UnitSystem::SI), "");
 }
 
+// Ranges and standard deviations are temperature differences (K to degF
+// without the 32), and each deviation stands in its own line.
+TEST(ReportTags, DifferencesConvertAsDifferencesInTheirOwnLines) {
+    TWeather w = Record();
+    w.HotMonthRange = 10;
+    w.DailyRange[0] = 5;
+    w.ExtremeDB[2] = 1.5; // of the maxima
+    w.ExtremeDB[3] = 2.5; // of the minima
+    const struct {
+        const char* tag;
+        const char* si;
+        const char* ip;
+    } cases[] = {
+        {"hmr", "10.0", "18.0"},
+        {"mdr1", "5.0", "9.0"},
+        {"xdbmaxsd", "1.5", "2.7"},
+        {"xdbminsd", "2.5", "4.5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportTag(w, c.tag, UnitSystem::SI), c.si) << c.tag;
+        EXPECT_EQ(ReportTag(w, c.tag, UnitSystem::IP), c.ip) << c.tag;
+    }
+    const std::string tsv = DesignValuesTsv(w, UnitSystem::IP);
+    EXPECT_NE(tsv.find("\nExtreme annual dry bulb, standard deviation of minima\t4.5\t"),
+              std::string::npos);
+}
+
 // The shipped template uses only tags that give a value, and shows no marker.
 TEST(ReportTags, ShippedTemplateIsComplete) {
     const std::string tmpl =

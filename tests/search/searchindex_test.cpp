@@ -94,6 +94,21 @@ TEST_F(Index, WmoNumbersAndSeveralWords) {
     EXPECT_TRUE(index.Find("xyz", 10).empty());
 }
 
+TEST(IndexRanks, ANameThatStartsWithTheTextBeforeALaterWordThatDoes) {
+    // In name order the later word's station would come first.
+    TSearchIndex index;
+    index.Add(6, 1, "Aachen Bonn", "North Rhine-Westphalia", "Germany", "105010");
+    index.Add(6, 2, "Bonn Hangelar", "North Rhine-Westphalia", "Germany", "105170");
+    EXPECT_EQ(Names(index.Find("bonn", 10)),
+              (std::vector<std::string>{"Bonn Hangelar", "Aachen Bonn"}));
+}
+
+TEST_F(Index, AWmoNumberMatchesOnlyFromItsStart) {
+    EXPECT_TRUE(index.Find("5170", 10).empty()); // inside 105170
+    EXPECT_TRUE(index.Find("170", 10).empty());
+    EXPECT_EQ(Names(index.Find("10517", 10)), std::vector<std::string>{"Bonn Hangelar"});
+}
+
 TEST(IndexFiles, RowsLeadTheCursorToTheStation) {
     testfx::TempDataDir dir;
     for (int r = 1; r <= 7; ++r)

@@ -362,6 +362,21 @@ TEST(VaporelChartRelations, WetBulbLineEnds) {
     EXPECT_GT(DryBulbFromWetBulb(30, 0, 70), 90);
 }
 
+// The dry bulb on a wet-bulb line at a humidity ratio gives that humidity
+// ratio back at its wet bulb, over ice, at the freezing point itself (where
+// both must take the relation over water) and over water.
+TEST(VaporelChartRelations, DryBulbOnAWetBulbLineLeadsBackToItsHumidityRatio) {
+    for (const double p : {101.325, 80.0})
+        for (const double tw : {-5.0, -0.01, 0.0, 0.01, 15.0})
+            for (const double share : {0.2, 0.9}) {
+                SCOPED_TRACE(testing::Message() << "p=" << p << " tw=" << tw << " share=" << share);
+                const double w = share * HumRatioFromDewPoint(tw, p);
+                const double t = DryBulbFromWetBulb(tw, w, p);
+                ASSERT_GT(t, tw);
+                EXPECT_NEAR(HumRatioFromWetBulb(t, tw, p), w, 1e-12);
+            }
+}
+
 TEST(VaporelChartRelations, NaNForWhatCannotBeAnswered) {
     const TInvalidCase cases[] = {
         {"relative humidity above 1", HumRatioFromRelHum(20, 1.01, 101.325)},
