@@ -40,8 +40,9 @@ TEST(CoincidentWind, TheBinStopsAtTheFirstStepWithTenWindyHours) {
             x.hour = 1 + k % 24;
             h.push_back(x);
         }
-        const TDesignValues d = ComputeDesignValues(ParseEpw(synth::Epw(h)), 101.325);
-        EXPECT_NEAR(d.Col(14), -10.046, 1e-9) << c.what;
-        EXPECT_EQ(d.Col(24), c.direction) << c.what;
+        aerolune::TStationRecord d;
+        ComputeDesignValues(ParseEpw(synth::Epw(h)), 101.325, d);
+        EXPECT_NEAR(d.HeatingDB[0], -10.046, 1e-9) << c.what;
+        EXPECT_EQ(d.HeatingMCWS[1], c.direction) << c.what;
     }
 }

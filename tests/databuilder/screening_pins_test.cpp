@@ -137,8 +137,11 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
          ElDryBulb, CkSpike, 1},
         {"a one-hour dry-bulb spike of 9 K",
          [] {
+             // The dew point falls with it, so the excursion test sees a
+             // corroborated hot gust and only the spike step decides.
              auto v = Tropical();
              v[300].DryBulb += 9;
+             v[300].DewPoint -= 3;
              return v;
          },
          ElDryBulb, CkSpike, 0},
@@ -160,19 +163,20 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
          },
          ElDewPoint, CkPersistence, 0},
         // The least departure of a dry bulb, 18 K: at a spread of 1 K the
-        // nine spreads do not decide. The 25 hours more than half of it
-        // below go.
-        {"a smooth 35-hour spell 22 K below the usual",
+        // nine spreads do not decide. Over 20 hours the spell falls faster
+        // than a smooth cold front (steps above 2 K), so no air mass
+        // corroborates it; the 14 hours more than half of it below go.
+        {"a 20-hour spell 22 K below the usual",
          [] {
              auto v = Tropical();
-             ColdSpell(v, 0, 120, 35, 22, TropicalDryBulb);
+             ColdSpell(v, 0, 120, 20, 22, TropicalDryBulb);
              return v;
          },
-         ElDryBulb, CkOutlier, 25},
-        {"a smooth 35-hour spell 16 K below the usual",
+         ElDryBulb, CkOutlier, 14},
+        {"a 20-hour spell 16 K below the usual",
          [] {
              auto v = Tropical();
-             ColdSpell(v, 0, 120, 35, 16, TropicalDryBulb);
+             ColdSpell(v, 0, 120, 20, 16, TropicalDryBulb);
              return v;
          },
          ElDryBulb, CkOutlier, 0},
@@ -194,11 +198,14 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
          ElDryBulb, CkOutlier, 0},
         {"a dew point 1.5 K above the dry bulb",
          [] {
+             // Half a day of it: longer than any excursion the dew point's
+             // own tests look for, so the consistency test decides.
              auto v = Tropical();
-             v[200].DewPoint = v[200].DryBulb + 1.5;
+             for (std::size_t i = 200; i < 213; ++i)
+                 v[i].DewPoint = v[i].DryBulb + 1.5;
              return v;
          },
-         ElDewPoint, CkConsistency, 1},
+         ElDewPoint, CkConsistency, 13},
     };
     for (const Case& c : cases) {
         std::vector<THour> hours = c.make();
