@@ -23,13 +23,15 @@ FilePtr OpenForReading(const std::string& fileName) {
     return f;
 }
 
-std::string ReadPlain(const std::string& fileName) {
+std::string ReadPlain(const std::string& fileName, std::size_t maxSize) {
     FilePtr f = OpenForReading(fileName);
     std::string text;
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+        if (n > maxSize - text.size()) throw EInputError(TooLargeReason(maxSize));
         text.append(buf, n);
+    }
     if (std::ferror(f.get())) throw EInputError(std::string("read error: ") + std::strerror(errno));
     return text;
 }
@@ -53,7 +55,11 @@ const char* LzmaReason(lzma_ret r) {
 
 } // namespace
 
-std::string ReadXzFile(const std::string& fileName) {
+std::string TooLargeReason(std::size_t maxSize) {
+    return "larger than " + std::to_string(maxSize >> 20) + " MB, too large for a weather file";
+}
+
+std::string ReadXzFile(const std::string& fileName, std::size_t maxSize) {
     FilePtr f = OpenForReading(fileName);
     lzma_stream strm = LZMA_STREAM_INIT;
     lzma_ret r = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
@@ -76,18 +82,20 @@ std::string ReadXzFile(const std::string& fileName) {
         strm.next_out = chunk.data();
         strm.avail_out = chunk.size();
         r = lzma_code(&strm, action);
+        if (chunk.size() - strm.avail_out > maxSize - out.size())
+            throw EInputError(TooLargeReason(maxSize));
         out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - strm.avail_out);
         if (r == LZMA_STREAM_END) return out;
         if (r != LZMA_OK) throw EInputError(LzmaReason(r));
     }
 }
 
-std::string ReadInputFile(const std::string& fileName) {
+std::string ReadInputFile(const std::string& fileName, std::size_t maxSize) {
     const std::string ext = ".xz";
     if (fileName.size() > ext.size() &&
         fileName.compare(fileName.size() - ext.size(), ext.size(), ext) == 0)
-        return ReadXzFile(fileName);
-    return ReadPlain(fileName);
+        return ReadXzFile(fileName, maxSize);
+    return ReadPlain(fileName, maxSize);
 }
 
 } // namespace aerolune::design

@@ -1,6 +1,7 @@
 // Reading a whole input file into memory, plain or xz-compressed.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -12,10 +13,18 @@ class EInputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The decompressed content of an .xz file.
-std::string ReadXzFile(const std::string& fileName);
+// No limit on the size of what is read.
+inline constexpr std::size_t NoSizeLimit = static_cast<std::size_t>(-1);
 
-// The content of a file; a name ending in ".xz" is decompressed.
-std::string ReadInputFile(const std::string& fileName);
+// The reason given for content larger than maxSize bytes.
+std::string TooLargeReason(std::size_t maxSize);
+
+// The decompressed content of an .xz file; EInputError when it would be
+// larger than maxSize bytes.
+std::string ReadXzFile(const std::string& fileName, std::size_t maxSize = NoSizeLimit);
+
+// The content of a file; a name ending in ".xz" is decompressed. EInputError
+// when the content would be larger than maxSize bytes.
+std::string ReadInputFile(const std::string& fileName, std::size_t maxSize = NoSizeLimit);
 
 } // namespace aerolune::design

@@ -21,6 +21,7 @@ const QColor SeaColour(214, 228, 240);
 const QColor LandColour(244, 241, 232);
 const QColor CoastColour(120, 140, 160);
 const QColor BorderColour(170, 160, 150);
+const QColor OwnStationColour(110, 40, 170);
 // Above this many pixels per degree the detailed outlines are drawn.
 constexpr double DetailScale = 12.0;
 // The outlines leave out points closer than this to the point before.
@@ -271,6 +272,16 @@ void TMapWidget::DrawStations(QPainter& p) {
                     FDots[static_cast<std::size_t>(FColourIndex[i])]);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
+    // The user's own stations (kept, or opened from a file) stand out as
+    // violet diamonds over the coloured dots.
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(OwnStationColour);
+    for (const TMapStation& st : FStations) {
+        if (st.Region > 0) continue;
+        const TScreenPoint s = FView.ToScreen(st.Longitude, st.Latitude);
+        const QPointF d[] = {{s.X, s.Y - 7}, {s.X + 7, s.Y}, {s.X, s.Y + 7}, {s.X - 7, s.Y}};
+        p.drawPolygon(d, 4);
+    }
     if (FHighlight) {
         const TScreenPoint s = FView.ToScreen(FHighlight->Lon, FHighlight->Lat);
         p.setBrush(Qt::NoBrush);

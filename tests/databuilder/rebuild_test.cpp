@@ -111,8 +111,9 @@ TEST(Rebuild, SameInputsGiveIdenticalFilesWhateverTheThreads) {
         ++files;
         EXPECT_EQ(ReadAll(e.path()), ReadAll(b.path / fs::relative(e.path(), a.path))) << e.path();
     }
-    // 7 regions, 2 INI lists, SOURCES, SCREENING, LEFTOUT, 2 places, codes, README
-    EXPECT_EQ(files, 16);
+    // 7 regions, 2 INI lists, SOURCES, SCREENING, LEFTOUT, the country and division
+    // tables, 2 places, codes, README
+    EXPECT_EQ(files, 18);
 }
 
 TEST(Rebuild, BadFilesAreSkippedByNameWithTheReason) {
