@@ -93,6 +93,9 @@ TEST(Rebuild, ThreeStationsMatchTheShippedRowsByteForByte) {
                   ReadAll(Shipped + "/Places/" + code + ".csv"))
             << code;
     EXPECT_EQ(ReadAll(out.path / "Data" / "regions.ini"), ReadAll(Shipped + "/regions.ini"));
+    // The viewer's country and division tables come from the same inputs.
+    for (const char* table : {"countries.csv", "divisions.csv"})
+        EXPECT_EQ(ReadAll(out.path / "Data" / table), ReadAll(Shipped + "/" + table)) << table;
     EXPECT_EQ(ReadAll(out.path / "Data" / "Places" / "country_iso_codes.ini"),
               "[codes]\r\nDK=Denmark\r\nET=Ethiopia\r\n");
     EXPECT_EQ(ReadAll(out.path / "Data" / "countries.ini"),
