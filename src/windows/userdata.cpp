@@ -157,7 +157,7 @@ bool AskCountryForm(QWidget* parent, design::TUserStation& u,
     if (c == countries.end()) return false;
     u.CountryCode = c->first;
     u.Station.Row.WMONumber = design::CleanText(ToBytes(wmo->text()));
-    if (u.Station.Row.WMONumber.empty()) u.WmoKnown = false;
+    u.WmoKnown = !u.Station.Row.WMONumber.empty();
     return true;
 }
 
