@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace aerolune;
@@ -333,6 +334,19 @@ void TMapWidget::DrawLegend(QPainter& p) {
     p.drawRect(QRect(x0, y + 2, 10, fm.height() - 4));
     p.setPen(Qt::black);
     p.drawText(x0 + 16, y + fm.ascent(), QStringLiteral("missing"));
+    const bool own = std::any_of(FStations.begin(), FStations.end(),
+                                 [](const TMapStation& st) { return st.Region <= 0; });
+    if (own) {
+        const int x = x0 + 16 + fm.horizontalAdvance(QStringLiteral("missing")) + 24;
+        const double cy = y + fm.height() / 2.0;
+        const QPointF d[] = {{x + 5.0, cy - 5}, {x + 10.0, cy}, {x + 5.0, cy + 5}, {x + 0.0, cy}};
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(OwnStationColour);
+        p.drawPolygon(d, 4);
+        p.setPen(Qt::black);
+        p.drawText(x + 16, y + fm.ascent(), QStringLiteral("your own stations"));
+    }
 }
 
 void TMapWidget::Render(QPainter& Painter, bool UseCache) {
