@@ -50,7 +50,7 @@ void BM_OpenToValues(benchmark::State& state) {
         const auto countries = LoadCountryTable(data + "countries.csv");
         const TShippedDivisions divisions(data);
         TUserStation u = ComputeUserStation(path, countries, divisions);
-        benchmark::DoNotOptimize(u.Station.Row.Design.V.data());
+        benchmark::DoNotOptimize(u.Station.Row.DailyRange.data());
     }
     state.SetLabel(state.range(0) == 0 ? "epw" : state.range(0) == 1 ? "epw.xz" : "zip");
 }

@@ -37,7 +37,7 @@ TStation StationOf(TEpwData& epw, const std::function<void()>& Between) {
     const TEpwLocation& loc = epw.Location;
     TStation s;
     s.EpwState = loc.State == "-" ? std::string() : CleanText(loc.State);
-    TStationRow& r = s.Row;
+    TStationRecord& r = s.Row;
     r.Station = StationNameOf(loc.City);
     r.WMONumber = CleanText(loc.WMO);
     if (r.Station.empty()) throw EInputError("no station name in the LOCATION line");
@@ -52,7 +52,7 @@ TStation StationOf(TEpwData& epw, const std::function<void()>& Between) {
     const std::string why = LeftOutReason(s.Screen);
     if (!why.empty()) throw EInputError("too few usable hours: " + why);
     if (Between) Between();
-    r.Design = ComputeDesignValues(epw, r.StdP);
+    ComputeDesignValues(epw, r.StdP, r);
     return s;
 }
 

@@ -144,8 +144,8 @@ void ChooseCountry(TUserStation& u, const TCountry& country, const TDivisionLook
     u.CountryKnown = true;
 }
 
-TStationRow ShownRow(const TUserStation& u) {
-    TStationRow r = u.Station.Row;
+TStationRecord ShownRow(const TUserStation& u) {
+    TStationRecord r = u.Station.Row;
     if (!u.WmoKnown) r.WMONumber = "unknown";
     if (!u.CountryKnown) {
         r.Region = 0;
@@ -162,7 +162,7 @@ std::string CalendarYears(const TUserStation& u) {
 }
 
 std::string UserSourceLine(const TUserStation& u, const std::string& fullPath) {
-    const TStationRow& r = u.Station.Row;
+    const TStationRecord& r = u.Station.Row;
     return std::to_string(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) +
            "," + CleanText(r.WMONumber) + "," + CleanText(u.Station.FileName) + "," +
            CleanText(u.Location.Source.empty() ? "own weather file" : u.Location.Source) +

@@ -66,7 +66,7 @@ void ChooseCountry(TUserStation& u, const TCountry& country, const TDivisionLook
 
 // The row of the station as it is shown before the user has said more:
 // a WMO number or country the file lacks reads "unknown" (region 0).
-TStationRow ShownRow(const TUserStation& u);
+TStationRecord ShownRow(const TUserStation& u);
 
 // "2019", "2004 to 2018" or "" when the file gives no years.
 std::string CalendarYears(const TUserStation& u);

@@ -5,7 +5,6 @@
 #include "errors.h"
 #include "folders.h"
 #include "globals.h"
-#include "mainwindow.h"
 #include "mapwidget.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -147,7 +146,7 @@ void TMapWindow::LoadMapStation(int Index) {
     RunCommand(this, [&] {
         Weather->SetRegion(s.Region);
         Weather->LoadStation(s.Row);
-        if (MainWindow) MainWindow->UpdateDisplay();
+        emit stationLoaded();
     });
     ShowCurrentStation();
 }

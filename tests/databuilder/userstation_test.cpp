@@ -183,7 +183,7 @@ TEST_F(UserStationTest, WhatTheFileLacksStaysUnknownUntilChosen) {
     EXPECT_FALSE(u.CountryKnown);
     EXPECT_FALSE(u.WmoKnown);
     EXPECT_EQ(u.CountryCode, "XYZ");
-    const TStationRow shown = ShownRow(u);
+    const aerolune::TStationRecord shown = ShownRow(u);
     EXPECT_EQ(shown.Region, 0);
     EXPECT_EQ(shown.Country, "unknown");
     EXPECT_EQ(shown.WMONumber, "unknown");
@@ -196,7 +196,7 @@ TEST_F(UserStationTest, WhatTheFileLacksStaysUnknownUntilChosen) {
     EXPECT_EQ(u.Station.Row.ProvState, "Central Jutland"); // the nearest shipped place's
     EXPECT_EQ(ShownRow(u).WMONumber, "unknown");
     // The computed values (columns 11 on) do not depend on the country.
-    auto values = [](const TStationRow& r) {
+    auto values = [](const aerolune::TStationRecord& r) {
         const std::string row = FormatRow(r);
         std::size_t at = 0;
         for (int c = 0; c < 11; ++c)
@@ -222,7 +222,7 @@ TEST_F(UserStationTest, PeriodOfLeapTypicalAndSeveralYears) {
         const TUserStation u = Compute(dir.Write(c.name, c.text));
         EXPECT_EQ(u.Hours, c.hours) << c.name;
         EXPECT_EQ(u.Years, c.years) << c.name;
-        EXPECT_EQ(u.Station.Row.Design.Period, c.years) << c.name;
+        EXPECT_EQ(u.Station.Row.Period, c.years) << c.name;
         EXPECT_EQ(CalendarYears(u), c.calendar) << c.name;
     }
 }
