@@ -3,6 +3,7 @@
 #include "inputfile.h"
 #include "numconv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -121,6 +122,12 @@ TEpwData ParseEpw(const std::string& text) {
         if (prevKey >= 0 && key < prevKey) ++year;
         prevKey = key;
         h.Year = year;
+        int calendarYear;
+        if (TryStrToInt(f[0], calendarYear) && calendarYear > 0) {
+            if (data.FirstCalendarYear == 0 || calendarYear < data.FirstCalendarYear)
+                data.FirstCalendarYear = calendarYear;
+            data.LastCalendarYear = std::max(data.LastCalendarYear, calendarYear);
+        }
         h.DryBulb = Value(f[6], EpwMissingTemperature);
         h.DewPoint = Value(f[7], EpwMissingTemperature);
         h.WindDir = Value(f[20], EpwMissingWind);

@@ -41,6 +41,10 @@ struct TEpwData {
     TEpwLocation Location;
     std::vector<THour> Hours;
     int Years = 0; // number of years of data
+    // The earliest and the latest calendar year the hours are dated with
+    // (a typical year takes its months from different years); 0 when the
+    // year fields are not numbers.
+    int FirstCalendarYear = 0, LastCalendarYear = 0;
 };
 
 // Parses the text of an EPW file (CR LF or LF line ends). Throws EInputError

@@ -23,13 +23,15 @@ FilePtr OpenForReading(const std::string& fileName) {
     return f;
 }
 
-std::string ReadPlain(const std::string& fileName) {
+std::string ReadPlain(const std::string& fileName, std::size_t maxSize) {
     FilePtr f = OpenForReading(fileName);
     std::string text;
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+        if (n > maxSize - text.size()) throw EInputError(TooLargeReason(maxSize));
         text.append(buf, n);
+    }
     if (std::ferror(f.get())) throw EInputError(std::string("read error: ") + std::strerror(errno));
     return text;
 }
@@ -53,11 +55,15 @@ const char* LzmaReason(lzma_ret r) {
 
 } // namespace
 
-std::string ReadXzFile(const std::string& fileName) {
-    return ReadXzHead(fileName, std::string::npos);
+std::string TooLargeReason(std::size_t maxSize) {
+    return "larger than " + std::to_string(maxSize >> 20) + " MB, too large for a weather file";
 }
 
-std::string ReadXzHead(const std::string& fileName, std::size_t limit) {
+namespace {
+
+// The content of an .xz file, stopping once limit bytes are out; more than
+// maxSize bytes is an error.
+std::string ReadXz(const std::string& fileName, std::size_t limit, std::size_t maxSize) {
     FilePtr f = OpenForReading(fileName);
     lzma_stream strm = LZMA_STREAM_INIT;
     lzma_ret r = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
@@ -80,10 +86,22 @@ std::string ReadXzHead(const std::string& fileName, std::size_t limit) {
         strm.next_out = chunk.data();
         strm.avail_out = chunk.size();
         r = lzma_code(&strm, action);
+        if (chunk.size() - strm.avail_out > maxSize - out.size())
+            throw EInputError(TooLargeReason(maxSize));
         out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - strm.avail_out);
         if (r == LZMA_STREAM_END || out.size() >= limit) return out;
         if (r != LZMA_OK) throw EInputError(LzmaReason(r));
     }
+}
+
+} // namespace
+
+std::string ReadXzFile(const std::string& fileName, std::size_t maxSize) {
+    return ReadXz(fileName, std::string::npos, maxSize);
+}
+
+std::string ReadXzHead(const std::string& fileName, std::size_t limit) {
+    return ReadXz(fileName, limit, NoSizeLimit);
 }
 
 std::string ReadInputHead(const std::string& fileName, std::size_t bytes) {
@@ -97,12 +115,12 @@ std::string ReadInputHead(const std::string& fileName, std::size_t bytes) {
     return text;
 }
 
-std::string ReadInputFile(const std::string& fileName) {
+std::string ReadInputFile(const std::string& fileName, std::size_t maxSize) {
     const std::string ext = ".xz";
     if (fileName.size() > ext.size() &&
         fileName.compare(fileName.size() - ext.size(), ext.size(), ext) == 0)
-        return ReadXzFile(fileName);
-    return ReadPlain(fileName);
+        return ReadXzFile(fileName, maxSize);
+    return ReadPlain(fileName, maxSize);
 }
 
 } // namespace aerolune::design

@@ -19,16 +19,25 @@ TStation BuildStation(const std::string& path, const std::string& fileName,
     const auto c = countries.find(loc.Country);
     if (c == countries.end())
         throw EInputError("unknown country code \"" + loc.Country + "\" in the LOCATION line");
-
-    TStation s;
+    TStation s = StationOf(epw);
+    SetCountry(s, loc, c->second);
     s.FileName = fileName;
-    s.Iso2 = c->second.Iso2;
-    s.EpwState = loc.State == "-" ? std::string() : CleanText(loc.State);
     s.Source = src->second;
-    TStationRecord& r = s.Row;
+    return s;
+}
+
+void SetCountry(TStation& s, const TEpwLocation& loc, const TCountry& country) {
+    s.Iso2 = country.Iso2;
     // Hawaii lies in the South-West Pacific, the rest of the country does not.
-    r.Region = loc.Country == "USA" && loc.State == "HI" ? 5 : c->second.Region;
-    r.Country = c->second.RowName;
+    s.Row.Region = loc.Country == "USA" && loc.State == "HI" ? 5 : country.Region;
+    s.Row.Country = country.RowName;
+}
+
+TStation StationOf(TEpwData& epw, const std::function<void()>& Between) {
+    const TEpwLocation& loc = epw.Location;
+    TStation s;
+    s.EpwState = loc.State == "-" ? std::string() : CleanText(loc.State);
+    TStationRecord& r = s.Row;
     r.Station = StationNameOf(loc.City);
     r.WMONumber = CleanText(loc.WMO);
     if (r.Station.empty()) throw EInputError("no station name in the LOCATION line");
@@ -42,6 +51,7 @@ TStation BuildStation(const std::string& path, const std::string& fileName,
     s.Screen = ScreenHours(epw.Hours);
     const std::string why = LeftOutReason(s.Screen);
     if (!why.empty()) throw EInputError("too few usable hours: " + why);
+    if (Between) Between();
     ComputeDesignValues(epw, r.StdP, r);
     return s;
 }

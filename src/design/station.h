@@ -6,6 +6,7 @@
 #include "rowwriter.h"
 #include "screening.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,5 +27,13 @@ struct TStation {
 TStation BuildStation(const std::string& path, const std::string& fileName,
                       const std::map<std::string, TCountry>& countries,
                       const std::map<std::string, TSourceInfo>& sources);
+
+// The steps of BuildStation. StationOf fills everything but the region and
+// the country from the LOCATION line and the hours (which it screens);
+// SetCountry fills those two. Both throw EInputError as BuildStation does.
+// Between the screening and the statistics StationOf calls Between, which
+// may throw to stop the work.
+TStation StationOf(TEpwData& epw, const std::function<void()>& Between = {});
+void SetCountry(TStation& s, const TEpwLocation& loc, const TCountry& country);
 
 } // namespace aerolune::design

@@ -43,6 +43,23 @@ const char* ShownUnit(TMapValue Value, UnitSystem Units) {
     return UnitLabel(MapValueQuantity(Value), Units);
 }
 
+bool MapStationOf(const TWeather& w, int Region, int Row, TMapStation& s) {
+    const bool placed = w.Latitude != MissingReal && w.Longitude != MissingReal &&
+                        std::abs(w.Latitude) <= 90 && std::abs(w.Longitude) <= 180;
+    if (!placed) return false;
+    s = TMapStation();
+    s.Region = Region;
+    s.Row = Row;
+    s.Country = w.Country;
+    s.Station = w.Station;
+    s.WMONumber = w.WMONumber;
+    s.Latitude = w.Latitude;
+    s.Longitude = w.Longitude;
+    for (int v = 0; v < MapValueCount; ++v)
+        s.Values[static_cast<std::size_t>(v)] = MapValueOf(w, static_cast<TMapValue>(v));
+    return true;
+}
+
 std::vector<TMapStation> LoadMapStations() {
     std::vector<TMapStation> list;
     TWeather w;
@@ -53,20 +70,8 @@ std::vector<TMapStation> LoadMapStations() {
         while (file.ReadLine(line)) {
             ++row;
             w.ParseRow(line);
-            const bool placed = w.Latitude != MissingReal && w.Longitude != MissingReal &&
-                                std::abs(w.Latitude) <= 90 && std::abs(w.Longitude) <= 180;
-            if (!placed) continue;
             TMapStation s;
-            s.Region = region;
-            s.Row = row;
-            s.Country = w.Country;
-            s.Station = w.Station;
-            s.WMONumber = w.WMONumber;
-            s.Latitude = w.Latitude;
-            s.Longitude = w.Longitude;
-            for (int v = 0; v < MapValueCount; ++v)
-                s.Values[static_cast<std::size_t>(v)] = MapValueOf(w, static_cast<TMapValue>(v));
-            list.push_back(std::move(s));
+            if (MapStationOf(w, region, row, s)) list.push_back(std::move(s));
         }
     }
     return list;

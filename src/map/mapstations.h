@@ -44,6 +44,10 @@ struct TMapStation {
     double Value(TMapValue V) const { return Values[static_cast<std::size_t>(V)]; }
 };
 
+// The map's entry of a record; false when its position is missing or outside
+// the world.
+bool MapStationOf(const TWeather& W, int Region, int Row, TMapStation& S);
+
 // Reads the region files 1 to 7 (paths relative to the current directory).
 // A row whose position is missing or outside the world is left out. A region
 // file that cannot be opened raises the I/O error.

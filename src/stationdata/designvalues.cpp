@@ -272,6 +272,7 @@ TReportTags::TReportTags(const TWeather& w, UnitSystem u)
     : FWeather(w), FUnits(u), FValues(DesignValues(w)) {}
 
 std::string TReportTags::operator()(const std::string& TagName) const {
+    if (TagName == "origin") return Origin;
     std::string out;
     if (DesignedTag(FWeather, TagName, out)) return out;
     bool known;

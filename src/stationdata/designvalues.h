@@ -43,7 +43,7 @@ std::string DesignValueUnit(const TDesignValue& v, UnitSystem u);
 // unit labels, "units" the system's name, "note" the note on missing values
 // (empty when none is missing), "mh1".."mh12" the month abbreviations,
 // "mk1".."mk12" "coldest", "hottest" or nothing, "mc1".."mc12" the matching
-// class name. Any other name gives "???".
+// class name, "origin" nothing (see TReportTags). Any other name gives "???".
 std::string ReportTag(const TWeather& w, const std::string& TagName, UnitSystem u);
 
 // As ReportTag, over values computed once by DesignValues(w); for a template
@@ -52,6 +52,9 @@ class TReportTags {
   public:
     TReportTags(const TWeather& w, UnitSystem u);
     std::string operator()(const std::string& TagName) const;
+    // What the tag "origin" gives (HTML): where a station computed from the
+    // user's own weather file comes from; empty for a shipped station.
+    std::string Origin;
 
   private:
     const TWeather& FWeather;

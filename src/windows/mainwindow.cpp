@@ -206,6 +206,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     ReportTools = new TReportTools(
         this, fileMenu, [this] { UpdateDisplay(); },
         [this] { return profileMonthCombo->currentData().toInt(); });
+    SetupUserData();
     showStartStation();
 }
 

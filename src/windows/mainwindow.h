@@ -165,6 +165,8 @@ class TMainWindow : public QMainWindow {
     void ConnectHandlers();
     void SetupProfileChart();
     void BuildMenu();
+    // File > Open weather data..., Keep in my stations, Remove from my stations.
+    void SetupUserData();
     void BuildStepActions();
     void BuildTabs();
     void AddLookupTab(QWidget* page, const QString& caption);

@@ -11,6 +11,7 @@
 #include "pageproducer.h"
 #include "reporttools.h"
 #include "uiseams.h"
+#include "userdata.h"
 #include "weather.h"
 
 #include <QTextBrowser>
@@ -26,7 +27,8 @@ std::string TMainWindow::ReportTagValue(const std::string& TagString) const {
 void TMainWindow::ShowReport() {
     const std::string templateName = aerolune::AppFolder + "Report/template.htm";
     // One set of values for all the template's tags.
-    const aerolune::TReportTags tags(*Weather, ReportTools->Units());
+    aerolune::TReportTags tags(*Weather, ReportTools->Units());
+    tags.Origin = UserOriginHtml();
     const std::string content = aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
     const std::vector<std::string> lines = aerolune::SplitLines(content);
     reportLines.clear();

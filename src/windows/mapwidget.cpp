@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace aerolune;
@@ -21,6 +22,7 @@ const QColor SeaColour(214, 228, 240);
 const QColor LandColour(244, 241, 232);
 const QColor CoastColour(120, 140, 160);
 const QColor BorderColour(170, 160, 150);
+const QColor OwnStationColour(110, 40, 170);
 // Above this many pixels per degree the detailed outlines are drawn.
 constexpr double DetailScale = 12.0;
 // The outlines leave out points closer than this to the point before.
@@ -271,6 +273,16 @@ void TMapWidget::DrawStations(QPainter& p) {
                     FDots[static_cast<std::size_t>(FColourIndex[i])]);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
+    // The user's own stations (kept, or opened from a file) stand out as
+    // violet diamonds over the coloured dots.
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(OwnStationColour);
+    for (const TMapStation& st : FStations) {
+        if (st.Region > 0) continue;
+        const TScreenPoint s = FView.ToScreen(st.Longitude, st.Latitude);
+        const QPointF d[] = {{s.X, s.Y - 7}, {s.X + 7, s.Y}, {s.X, s.Y + 7}, {s.X - 7, s.Y}};
+        p.drawPolygon(d, 4);
+    }
     if (FHighlight) {
         const TScreenPoint s = FView.ToScreen(FHighlight->Lon, FHighlight->Lat);
         p.setBrush(Qt::NoBrush);
@@ -322,6 +334,19 @@ void TMapWidget::DrawLegend(QPainter& p) {
     p.drawRect(QRect(x0, y + 2, 10, fm.height() - 4));
     p.setPen(Qt::black);
     p.drawText(x0 + 16, y + fm.ascent(), QStringLiteral("missing"));
+    const bool own = std::any_of(FStations.begin(), FStations.end(),
+                                 [](const TMapStation& st) { return st.Region <= 0; });
+    if (own) {
+        const int x = x0 + 16 + fm.horizontalAdvance(QStringLiteral("missing")) + 24;
+        const double cy = y + fm.height() / 2.0;
+        const QPointF d[] = {{x + 5.0, cy - 5}, {x + 10.0, cy}, {x + 5.0, cy + 5}, {x + 0.0, cy}};
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(OwnStationColour);
+        p.drawPolygon(d, 4);
+        p.setPen(Qt::black);
+        p.drawText(x + 16, y + fm.ascent(), QStringLiteral("your own stations"));
+    }
 }
 
 void TMapWidget::Render(QPainter& Painter, bool UseCache) {

@@ -1,5 +1,7 @@
 #include "mapwindow.h"
 
+#include "userdata.h"
+
 #include "errors.h"
 #include "folders.h"
 #include "globals.h"
@@ -74,9 +76,19 @@ void TMapWindow::EnsureLoaded() {
         mapView->SetOutlines(std::make_shared<const TWorldOutlines>(
             ReadOutlines(aerolune::AppFolder + "Map/world.map")));
     });
-    RunCommand(this, [this] { mapView->SetStations(LoadMapStations()); });
+    ReloadStations();
     RestoreSettings();
     ShowCurrentStation();
+}
+
+void TMapWindow::ReloadStations() {
+    RunCommand(this, [this] {
+        std::vector<TMapStation> list = LoadMapStations();
+        if (UserData)
+            for (auto& s : UserData->OwnMapStations())
+                list.push_back(std::move(s));
+        mapView->SetStations(std::move(list));
+    });
 }
 
 void TMapWindow::RestoreSettings() {
@@ -125,6 +137,12 @@ void TMapWindow::LoadMapStation(int Index) {
     const auto& stations = mapView->Stations();
     if (Index < 0 || static_cast<std::size_t>(Index) >= stations.size()) return;
     const TMapStation& s = stations[static_cast<std::size_t>(Index)];
+    if (s.Region == MyStationsRegion) {
+        ShowKeptStation(s.Row);
+        ShowCurrentStation();
+        return;
+    }
+    if (s.Region < 1) return; // the opened station is shown already
     RunCommand(this, [&] {
         Weather->SetRegion(s.Region);
         Weather->LoadStation(s.Row);

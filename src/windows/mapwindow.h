@@ -29,6 +29,8 @@ class TMapWindow : public QWidget {
     // Reads the outlines and the stations, once; an error is shown and the
     // map goes on without what failed.
     void EnsureLoaded();
+    // Reads the stations again (the user's own stations changed).
+    void ReloadStations();
     bool Loaded() const { return FLoaded; }
     // Moves the highlight to the station of the global record.
     void ShowCurrentStation();

@@ -20,12 +20,15 @@
 namespace aerolune {
 
 TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int Choice,
-                             UnitSystem Units, const std::string& SourcesCsv) {
+                             UnitSystem Units, const std::string& SourcesCsv,
+                             const std::string& Origin, const std::string& SourceText) {
     TReportSheet s;
-    const TReportTags tags(w, Units);
+    TReportTags tags(w, Units);
+    tags.Origin = Origin;
     s.Html = QString::fromUtf8(ExpandTemplate(Template, tags));
     s.Chart = ProfileChartImage(w, Choice, Units, QSize(640, 460));
-    s.Footer = QString::fromUtf8(SourceLine(SourcesCsv, w.WMONumber));
+    s.Footer = QString::fromUtf8(SourceText.empty() ? SourceLine(SourcesCsv, w.WMONumber)
+                                                    : SourceText);
     s.PsychroChart.Units = TPsyUnits{Units};
     s.PsychroChart.SetStation(w);
     s.WithPsychroChart = true;

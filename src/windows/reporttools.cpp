@@ -8,6 +8,7 @@
 #include "stationsearchbox.h"
 #include "uiseams.h"
 #include "unitsetting.h"
+#include "userdata.h"
 #include "weather.h"
 
 #include <QAction>
@@ -125,13 +126,15 @@ void TReportTools::BuildIndex() {
     // A region file that cannot be read is reported by the command that
     // reads it; the search covers the others.
     RunCommand(FWindow, [this] { FIndex.LoadRegionFiles(true); });
+    RunCommand(FWindow, [this] { AddKeptStations(FIndex); });
     FIndexBuilt = true;
 }
 
 void TReportTools::PrintReport() {
     RunCommand(FWindow, [this] {
-        const TReportSheet sheet = MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                                                   AppFolder + "Data/SOURCES.csv");
+        const TReportSheet sheet =
+            MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
+                            AppFolder + "Data/SOURCES.csv", UserOriginHtml(), UserSourceText());
         QPrinter printer(QPrinter::HighResolution);
         SetupReportPage(printer, FUnits);
         printer.setDocName(ReportPdfName(*Weather).chopped(4));
@@ -150,8 +153,9 @@ void TReportTools::SaveReportAsPdf() {
         if (fileName.isEmpty()) return;
         if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             fileName += QStringLiteral(".pdf");
-        const TReportSheet sheet = MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                                                   AppFolder + "Data/SOURCES.csv");
+        const TReportSheet sheet =
+            MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
+                            AppFolder + "Data/SOURCES.csv", UserOriginHtml(), UserSourceText());
         SaveReportPdf(fileName, sheet, FUnits);
     });
 }
@@ -168,6 +172,10 @@ void TReportTools::FocusSearch() {
 }
 
 void TReportTools::GoToStation(int Region, int RecNo) {
+    if (Region == MyStationsRegion) {
+        ShowKeptStation(RecNo);
+        return;
+    }
     RunCommand(FWindow, [this, Region, RecNo] {
         Weather->SetRegion(Region);
         Weather->LoadStation(RecNo);

@@ -34,6 +34,8 @@ class TReportTools : public QObject {
     // Reads every region file into the search index; the search field does
     // so on its first lookup, so that start-up does not wait for it.
     void BuildIndex();
+    // The next lookup reads the index again (the kept stations changed).
+    void InvalidateIndex() { FIndexBuilt = false; }
     const aerolune::TSearchIndex& Index() const { return FIndex; }
 
     // The commands.
@@ -41,7 +43,8 @@ class TReportTools : public QObject {
     void SaveReportAsPdf();
     void CopyDesignValues();
     void FocusSearch();
-    // Loads the station of a region file's row and refreshes the window.
+    // Loads the station of a region file's row (or of the kept stations,
+    // region MyStationsRegion) and refreshes the window.
     void GoToStation(int Region, int RecNo);
 
     QAction* PrintAction = nullptr;

@@ -93,6 +93,9 @@ TEST(Rebuild, ThreeStationsMatchTheShippedRowsByteForByte) {
                   ReadAll(Shipped + "/Places/" + code + ".csv"))
             << code;
     EXPECT_EQ(ReadAll(out.path / "Data" / "regions.ini"), ReadAll(Shipped + "/regions.ini"));
+    // The viewer's country and division tables come from the same inputs.
+    for (const char* table : {"countries.csv", "divisions.csv"})
+        EXPECT_EQ(ReadAll(out.path / "Data" / table), ReadAll(Shipped + "/" + table)) << table;
     EXPECT_EQ(ReadAll(out.path / "Data" / "Places" / "country_iso_codes.ini"),
               "[codes]\r\nDK=Denmark\r\nET=Ethiopia\r\n");
     EXPECT_EQ(ReadAll(out.path / "Data" / "countries.ini"),
@@ -111,8 +114,9 @@ TEST(Rebuild, SameInputsGiveIdenticalFilesWhateverTheThreads) {
         ++files;
         EXPECT_EQ(ReadAll(e.path()), ReadAll(b.path / fs::relative(e.path(), a.path))) << e.path();
     }
-    // 7 regions, 2 INI lists, SOURCES, SCREENING, LEFTOUT, 2 places, codes, README
-    EXPECT_EQ(files, 16);
+    // 7 regions, 2 INI lists, SOURCES, SCREENING, LEFTOUT, the country and division
+    // tables, 2 places, codes, README
+    EXPECT_EQ(files, 18);
 }
 
 TEST(Rebuild, BadFilesAreSkippedByNameWithTheReason) {

@@ -411,7 +411,7 @@ TEST(QueryHelp, ExplainsEveryCommandWithAnExample) {
     for (std::string line; std::getline(in, line);)
         if (line.find("aerolune-query ") != std::string::npos) examples.push_back(line + " ");
     for (const char* cmd : {"wmo", "station", "nearest", "highest-db", "lowest-db", "highest-wb",
-                            "lowest-wb", "countries", "stations", "import", "profile"}) {
+                            "lowest-wb", "countries", "stations", "import", "compute", "profile"}) {
         bool found = false;
         for (const auto& e : examples)
             found = found || e.find(std::string(" ") + cmd + " ") != std::string::npos;
@@ -467,4 +467,35 @@ TEST_F(Query, UnitsChangeOnlyTheJson) {
         nlohmann::json::parse(Run({"--format", "json", "profile", "7", "wmo", "41002"}).out);
     EXPECT_NEAR(profile["DryBulb"][0].get<double>(),
                 profileSi["DryBulb"][0].get<double>() * 1.8 + 32, 0.2);
+}
+
+TEST(QueryCompute, AWeatherFileGivesTheShippedStationInEveryFormatAndBadOnesExitWith2) {
+    namespace fs = std::filesystem;
+    const std::string data = AEROLUNE_DATA_ROOT;
+    const std::string epw =
+        std::string(AEROLUNE_EPW_FIXTURES) + "/USA_AZ_Phoenix-Sky.Harbor.Intl.AP.722780_TMY3.epw.xz";
+    for (const char* format : {"text", "xml", "json"}) {
+        const TRun computed = RunProgram(AEROLUNE_QUERY, {"--data", data, "--format", format,
+                                                          "--units", "ip", "compute", epw});
+        const TRun shipped = RunProgram(AEROLUNE_QUERY, {"--data", data, "--format", format,
+                                                         "--units", "ip", "wmo", "722780"});
+        EXPECT_EQ(computed.status, 0) << computed.err;
+        EXPECT_EQ(computed.out, shipped.out) << format;
+    }
+    // A relative name is read from the starting folder, not the data folder.
+    testfx::TempDataDir here;
+    const fs::path notes = here.root / "notes.epw";
+    std::ofstream(notes) << "Meeting notes\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(here.root);
+    const TRun bad = RunProgram(AEROLUNE_QUERY, {"--data", data, "compute", "notes.epw"});
+    const TRun missing = RunProgram(AEROLUNE_QUERY, {"--data", data, "compute", "none.epw"});
+    const TRun two = RunProgram(AEROLUNE_QUERY, {"--data", data, "compute", epw, epw});
+    fs::current_path(before);
+    ExpectOneLineError(bad, 2);
+    EXPECT_NE(bad.err.find("notes.epw\": line 1: not an EPW file"), std::string::npos) << bad.err;
+    ExpectOneLineError(missing, 2);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+    ExpectOneLineError(two, 2);
+    EXPECT_EQ(Slurp(notes.string()), "Meeting notes\n"); // the user's file is left as it was
 }

@@ -41,7 +41,9 @@ TEST_F(MainWindowTest, FileMenuHoldsTheNewCommandsBesideTheDesignedOnes) {
     QStringList texts;
     for (QAction* a : form->fileMenu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{"Browse...", "Import ASHRAE record", "-",
+    EXPECT_EQ(texts, (QStringList{"&Open weather data...", "&Keep in my stations",
+                                  "&Remove from my stations", "-", "Browse...",
+                                  "Import ASHRAE record", "-",
                                   "&Copy to Windows Clipboard", "Copy design &values",
                                   "&Export to text", "Export to& XML", "Save map as &PNG...", "-",
                                   "&Print report...",

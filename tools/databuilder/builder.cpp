@@ -78,23 +78,6 @@ std::vector<TOutcome> BuildAll(const TBuildOptions& o, const std::vector<std::st
     return outcomes;
 }
 
-} // namespace
-
-// State or province: the US state of the file, elsewhere the division of the
-// nearest place of the country, else the file's own code, else a division
-// of the country named as the station (an island that is a division of its
-// own but has no listed place).
-std::string ProvStateOf(const TStation& s, const TGazetteer& gaz) {
-    std::string div;
-    if (s.Iso2 == "US" && !s.EpwState.empty()) div = gaz.DivisionName("US." + s.EpwState);
-    if (div.empty()) div = gaz.NearestDivision(s.Iso2, s.Row.Latitude, s.Row.Longitude);
-    if (div.empty()) div = s.EpwState;
-    if (div.empty()) div = gaz.DivisionNamed(s.Iso2, s.Row.Station);
-    return div;
-}
-
-namespace {
-
 // The values each test dropped over the stations written.
 void LogScreening(const std::vector<TRowOut>& rows, std::ostream& log) {
     std::array<std::array<std::size_t, CheckCount>, ElementCount> sum{};

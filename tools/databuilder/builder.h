@@ -39,10 +39,6 @@ struct TLongTermOptions {
 // codes as RunBuild (1 when a station or a year was left out).
 int RunLongTermBuild(const TLongTermOptions& options, std::ostream& log);
 
-// The state or province of a station row (the gazetteer's division).
-class TGazetteer;
-std::string ProvStateOf(const TStation& s, const TGazetteer& gaz);
-
 // Runs the build; progress and skipped files go to log. Returns 0 when every
 // file made a row, 1 when any was skipped, 2 when the build could not run.
 int RunBuild(const TBuildOptions& options, std::ostream& log);

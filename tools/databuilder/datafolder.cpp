@@ -129,6 +129,14 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
         entries.emplace_back(RegionNames[i], std::to_string(i + 1));
     SaveLines((data / "regions.ini").string(), IniLines("region", entries));
 
+    // What the viewer needs to make a station of a user's weather file as
+    // the builder does: every country with its region, every division name.
+    SaveLines((data / "countries.csv").string(), CountryTableLines(countries));
+    std::vector<std::string> divisions = {"code,name"};
+    for (const auto& [code, name] : gazetteer.Divisions())
+        divisions.push_back(CleanText(code) + "," + name);
+    SaveLines((data / "divisions.csv").string(), divisions);
+
     std::map<std::string, const TCountry*> byIso2; // countries that have a station
     for (const auto& o : rows)
         for (const auto& [iso3, c] : countries)

@@ -48,15 +48,6 @@ bool NameLess(const TPlace& a, const TPlace& b) {
 
 } // namespace
 
-double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double rad = 3.14159265358979323846 / 180.0;
-    const double dlat = (lat2 - lat1) * rad, dlon = (lon2 - lon1) * rad;
-    const double a =
-        std::sin(dlat / 2) * std::sin(dlat / 2) +
-        std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dlon / 2) * std::sin(dlon / 2);
-    return 2 * 6371.0 * std::asin(std::min(1.0, std::sqrt(a)));
-}
-
 TGazetteer::TGazetteer(const std::string& dir, const std::set<std::string>& countries) {
     std::string file;
     try {

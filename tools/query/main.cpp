@@ -12,6 +12,7 @@
 #include "searchindex.h"
 #include "textsplit.h"
 #include "units.h"
+#include "userstation.h"
 #include "weather.h"
 
 #include <cstdio>
@@ -81,6 +82,12 @@ Commands:
                              aerolune-query search montreal
   import FILE              the station of a WDV 3.0 table file (.tbl)
                              aerolune-query --format xml import station.tbl
+  compute FILE             the station computed from a weather file of your own
+                           (EPW, .epw.xz, or a .zip with one EPW file inside)
+                           by the method of the shipped data; nothing is stored.
+                           A WMO number or country the file lacks reads
+                           "unknown"
+                             aerolune-query --format json compute site.epw
   profile MONTH [COMMAND ARGUMENTS]
                            the hourly dry bulbs and wet bulbs (hours 0 to 23)
                            of the design day of MONTH (1 to 12, a month name,
@@ -226,6 +233,17 @@ void ChooseStation(TWeather& w, const std::vector<std::string>& args, std::size_
         if (w.FindExtreme(highest ? Greater : Less, col) == NoStationChosen)
             throw ECommandFailed(ExitNothingFound, std::string("no station has a value ") +
                                                        (highest ? "above -50" : "below 50"));
+    } else if (cmd == "compute") {
+        NeedArgs(args, at, 1, "compute FILE");
+        try {
+            const auto countries = aerolune::design::LoadCountryTable("Data/countries.csv");
+            const aerolune::design::TShippedDivisions divisions("Data/");
+            const aerolune::design::TUserStation u =
+                aerolune::design::ComputeUserStation(args[at + 1], countries, divisions);
+            w.ParseRow(aerolune::design::FormatRow(aerolune::design::ShownRow(u)));
+        } catch (const aerolune::design::EInputError& e) {
+            throw ECommandFailed(ExitFailed, "\"" + args[at + 1] + "\": " + e.what());
+        }
     } else if (cmd == "import") {
         NeedArgs(args, at, 1, "import FILE");
         if (w.ImportWDV(args[at + 1]) != 0)
@@ -269,7 +287,7 @@ int Run(const TOptions& o, std::ostream& out) {
 
     // The station command: the command itself, or the one after "profile MONTH".
     const std::size_t at = cmd == "profile" ? 2 : 0;
-    const bool imports = at < args.size() && args[at] == "import";
+    const bool imports = at < args.size() && (args[at] == "import" || args[at] == "compute");
 
     // A file named on the command line is meant from the folder the program
     // was started in; the region files are read from the data folder.
