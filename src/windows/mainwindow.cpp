@@ -202,7 +202,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(minimumSize());
     move(309, 65);
     ReadSettings();
-    FitIntoScreen(*this);
+    aerolune::FitIntoScreen(*this);
 
     ConnectHandlers();
     ReportTools = new TReportTools(
