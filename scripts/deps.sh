@@ -11,6 +11,7 @@ AEROLUNE_PACKAGES=(
   nlohmann-json3-dev libxml2-utils libutf8proc-dev poppler-utils python3-jsonschema
   clang libclang-rt-14-dev
   xvfb xauth
+  debhelper lintian desktop-file-utils appstream
 )
 
 aerolune_install_deps() {

@@ -23,3 +23,7 @@ cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DA
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS"
+
+# The Debian packages (a Release build of the programs only), checked by
+# lintian: any error fails.
+bash "$ROOT/scripts/package.sh" "$ROOT/build-deb"

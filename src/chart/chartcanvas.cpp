@@ -47,6 +47,23 @@ void TCanvas::SetupPainter(QPainter& P) const {
     P.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
+void TCanvas::WithPainter(const std::function<void(QPainter&)>& APaint) {
+    if (FPainter != nullptr) {
+        FPainter->save();
+        APaint(*FPainter);
+        FPainter->restore();
+        return;
+    }
+    QPainter p(FTarget);
+    SetupPainter(p);
+    APaint(p);
+}
+
+QRect TCanvas::TargetRect() const {
+    if (FPainter != nullptr || FTarget == nullptr) return QRect(-100000, -100000, 200000, 200000);
+    return QRect(QPoint(0, 0), FTarget->deviceIndependentSize().toSize());
+}
+
 void TCanvas::TextOut(int X, int Y, const QString& AText) {
     TextOutRotated(X, Y, AText, 0);
 }
@@ -56,21 +73,22 @@ void TCanvas::TextOutRotated(int X, int Y, const QString& AText, double AAngle, 
     QFont f = Font.ToQFont();
     if (ALight) f.setWeight(QFont::Light);
     const QFontMetrics fm(f);
-    QPainter p(FTarget);
-    SetupPainter(p);
-    p.translate(X, Y);
-    if (AAngle != 0) p.rotate(-AAngle);
-    p.fillRect(QRect(0, 0, fm.horizontalAdvance(AText), fm.height()), ToQColor(Brush.Color));
-    p.setFont(f);
-    p.setPen(ToQColor(Font.Color));
-    p.drawText(0, fm.ascent(), AText);
+    WithPainter([&](QPainter& p) {
+        p.translate(X, Y);
+        if (AAngle != 0) p.rotate(-AAngle);
+        p.fillRect(QRect(0, 0, fm.horizontalAdvance(AText), fm.height()), ToQColor(Brush.Color));
+        p.setFont(f);
+        p.setPen(ToQColor(Font.Color));
+        p.drawText(0, fm.ascent(), AText);
+    });
 }
 
 void TCanvas::FillRect(const TRect& R) {
     if (!HasTarget()) return;
-    QPainter p(FTarget);
-    SetupPainter(p);
-    p.fillRect(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), ToQColor(Brush.Color));
+    WithPainter([&](QPainter& p) {
+        p.fillRect(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top),
+                   ToQColor(Brush.Color));
+    });
 }
 
 namespace {
@@ -99,7 +117,17 @@ Qt::PenStyle QtPenStyle(TPenStyle S) {
 void TCanvas::DrawFigure(QRect ABox, const std::function<void(QPainter&)>& APaint) {
     if (!HasTarget()) return;
     const int w = std::max(1, Pen.Width);
-    QPen pen(ToQColor(Pen.Color));
+    // Through a painter the pen mode's result over XorBase is painted.
+    TColor color = Pen.Color;
+    TColor brushColor = Brush.Color;
+    if (FPainter != nullptr && Pen.Mode == pmNotXor) {
+        color = ~(color ^ XorBase) & 0xFFFFFF;
+        brushColor = ~(brushColor ^ XorBase) & 0xFFFFFF;
+    } else if (FPainter != nullptr && Pen.Mode == pmXor) {
+        color = (color ^ XorBase) & 0xFFFFFF;
+        brushColor = (brushColor ^ XorBase) & 0xFFFFFF;
+    }
+    QPen pen(ToQColor(color));
     pen.setWidth(w);
     // Thin lines leave out their end pixel (so a polyline touches each vertex
     // once); wide ones end round. Styles other than solid need a thin pen.
@@ -112,20 +140,23 @@ void TCanvas::DrawFigure(QRect ABox, const std::function<void(QPainter&)>& APain
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
-    const QBrush brush(ToQColor(Brush.Color));
+    const QBrush brush(ToQColor(brushColor));
 
-    ABox = ABox.adjusted(-w - 2, -w - 2, w + 2, w + 2).intersected(FTarget->rect());
+    ABox = ABox.adjusted(-w - 2, -w - 2, w + 2, w + 2).intersected(TargetRect());
     if (ABox.isEmpty()) return;
 
-    if (Pen.Mode == pmCopy) {
-        QPainter p(FTarget);
-        SetupPainter(p);
-        p.setPen(pen);
-        p.setBrush(brush);
-        APaint(p);
+    if (Pen.Mode == pmCopy || FPainter != nullptr) {
+        WithPainter([&](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(brush);
+            APaint(p);
+        });
         return;
     }
-    QImage scratch(ABox.size(), QImage::Format_RGB32);
+    // The scratch image has the target's resolution.
+    const double ratio = FTarget->devicePixelRatio();
+    QImage scratch(ABox.size() * ratio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(ratio);
     scratch.fill(Pen.Mode == pmNotXor ? Qt::white : Qt::black);
     {
         QPainter p(&scratch);
@@ -168,14 +199,19 @@ void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
 
 void TCanvas::Blit(const QRect& ADest, const QImage& ASource, const QRect& ASrc) {
     if (!HasTarget() || ASource.isNull() || ADest.isEmpty()) return;
-    QPainter p(FTarget);
-    SetupPainter(p);
-    p.setCompositionMode(CopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
-                                                 : QPainter::CompositionMode_Source);
     const QImage src = ASource.format() == QImage::Format_RGB32
                            ? ASource
                            : ASource.convertToFormat(QImage::Format_RGB32);
-    p.drawImage(ADest, src, ASrc);
+    // The source rectangle is in logical pixels of the source.
+    const double ratio = ASource.devicePixelRatio();
+    const QRectF from(ASrc.x() * ratio, ASrc.y() * ratio, ASrc.width() * ratio,
+                      ASrc.height() * ratio);
+    WithPainter([&](QPainter& p) {
+        if (FPainter == nullptr)
+            p.setCompositionMode(CopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
+                                                         : QPainter::CompositionMode_Source);
+        p.drawImage(QRectF(ADest), src, from);
+    });
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& ABitmap) {
@@ -188,8 +224,17 @@ void TCanvas::CopyRect(const TRect& ADest, const TBitmap& ASource, const TRect& 
 }
 
 TColor TCanvas::Pixel(int X, int Y) const {
-    if (!HasTarget() || !FTarget->rect().contains(X, Y)) return clBlack;
-    return FromQRgb(FTarget->pixel(X, Y));
+    if (FPainter != nullptr || !HasTarget() || !TargetRect().contains(X, Y)) return clBlack;
+    const double ratio = FTarget->devicePixelRatio();
+    return FromQRgb(FTarget->pixel(static_cast<int>(X * ratio), static_cast<int>(Y * ratio)));
+}
+
+int TBitmap::Width() const {
+    return static_cast<int>(std::lround(Image.deviceIndependentSize().width()));
+}
+
+int TBitmap::Height() const {
+    return static_cast<int>(std::lround(Image.deviceIndependentSize().height()));
 }
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
@@ -197,8 +242,10 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         Image = QImage();
         return;
     }
-    if (Image.width() == AWidth && Image.height() == AHeight) return;
-    Image = QImage(AWidth, AHeight, QImage::Format_RGB32);
+    if (Width() == AWidth && Height() == AHeight && Image.devicePixelRatio() == DevicePixelRatio)
+        return;
+    Image = QImage(QSize(AWidth, AHeight) * DevicePixelRatio, QImage::Format_RGB32);
+    Image.setDevicePixelRatio(DevicePixelRatio);
     Image.fill(Qt::white);
 }
 

@@ -4,6 +4,12 @@
 // again restores every pixel), bitmaps are copied with the copy mode
 // (cmSrcInvert xors), text and FillRect always paint plainly. Nothing is
 // antialiased.
+//
+// Coordinates are logical pixels. An image with a device pixel ratio above 1
+// (a high-density screen) is drawn at its full resolution. A canvas may
+// instead draw through a painter (SetPainter), for vector output such as a
+// PDF page: there every figure is painted plainly in the colour the pen mode
+// would give over XorBase, and bitmaps are copied.
 #pragma once
 
 #include "charttypes.h"
@@ -67,6 +73,11 @@ class TCanvas {
     explicit TCanvas(QImage* ATarget = nullptr) : FTarget(ATarget) {}
     void SetTarget(QImage* ATarget) { FTarget = ATarget; }
     QImage* Target() const { return FTarget; }
+    // Draws through an open painter instead of the target image (nullptr
+    // goes back to the image).
+    void SetPainter(QPainter* APainter) { FPainter = APainter; }
+    // The colour the xor pen modes are meant to combine with, for a painter.
+    TColor XorBase = clWhite;
 
     TPen Pen;
     TBrush Brush;
@@ -102,7 +113,14 @@ class TCanvas {
     TColor Pixel(int X, int Y) const;
 
   private:
-    bool HasTarget() const { return FTarget != nullptr && !FTarget->isNull(); }
+    bool HasTarget() const {
+        return FPainter != nullptr || (FTarget != nullptr && !FTarget->isNull());
+    }
+    // Runs APaint with a painter on the target: the outside painter (its
+    // state kept) or a new one on the image.
+    void WithPainter(const std::function<void(QPainter&)>& APaint);
+    // The target's rectangle in logical pixels.
+    QRect TargetRect() const;
     // Paints one figure in the pen mode: drawn plainly into a scratch image
     // that starts in the mode's neutral colour, then combined with the target
     // by the matching raster operation, so each pixel is touched once.
@@ -111,6 +129,7 @@ class TCanvas {
     void Blit(const QRect& ADest, const QImage& ASource, const QRect& ASrc);
 
     QImage* FTarget;
+    QPainter* FPainter = nullptr;
     TPoint FPenPos;
 };
 
@@ -121,10 +140,13 @@ class TBitmap {
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return Image.width(); }
-    int Height() const { return Image.height(); }
-    // A new white picture of the size (nothing when either side is below 1).
+    // Sizes in logical pixels.
+    int Width() const;
+    int Height() const;
+    // A new white picture of the size (nothing when either side is below 1),
+    // DevicePixelRatio device pixels to the logical one.
     void SetSize(int AWidth, int AHeight);
+    double DevicePixelRatio = 1;
 
     QImage Image;
     TCanvas Canvas;

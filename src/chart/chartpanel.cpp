@@ -436,10 +436,25 @@ void TChartPanel::Clear() {
 // ---------------------------------------------------------------------------
 // TChartPanel: drawing
 
-void TChartPanel::EnsureBuffer(bool AForcePanel) {
+bool TChartPanel::BufferFits() const {
     const QSize size(std::max(1, width()), std::max(1, height()));
-    if (FBuffer.size() == size && !AForcePanel) return;
-    if (FBuffer.size() != size) FBuffer = QImage(size, QImage::Format_RGB32);
+    return FBuffer.deviceIndependentSize().toSize() == size &&
+           FBuffer.devicePixelRatio() == devicePixelRatioF();
+}
+
+void TChartPanel::EnsureBuffer(bool AForcePanel) {
+    // The buffer has the screen's resolution: on a high-density screen every
+    // logical pixel is drawn with several device pixels.
+    const QSize size(std::max(1, width()), std::max(1, height()));
+    const bool fits = BufferFits();
+    if (fits && !AForcePanel) return;
+    if (!fits) {
+        const double ratio = devicePixelRatioF();
+        FBuffer = QImage(size * ratio, QImage::Format_RGB32);
+        FBuffer.setDevicePixelRatio(ratio);
+        FCaptionBitmap.DevicePixelRatio = ratio;
+        FReadoutBitmap.DevicePixelRatio = ratio;
+    }
     // The panel itself: its colour framed by its outer and inner bevels.
     FBuffer.fill(ToQColor(FColor));
     QPainter p(&FBuffer);
@@ -479,14 +494,33 @@ void TChartPanel::Redraw() {
     // shown; until then its drawing size follows the geometry it was given.
     if (testAttribute(Qt::WA_PendingResizeEvent)) RefreshDrawSize();
     EnsureBuffer(false);
+    DrawAll();
+    FPainted = true;
+    update();
+}
+
+void TChartPanel::DrawAll() {
     DrawBackground();
     FCaptionBitmap.Canvas.Font = FFontLabels;
     FReadoutBitmap.Canvas.Font = FFontXYPos;
     for (auto& line : FLines)
         line->Draw();
     if (OnAfterDraw) OnAfterDraw(*FDrawCanvas);
-    FPainted = true;
-    update();
+}
+
+void TChartPanel::PaintTo(QPainter& APainter) {
+    if (testAttribute(Qt::WA_PendingResizeEvent)) RefreshDrawSize();
+    TCanvas vector;
+    vector.SetPainter(&APainter);
+    vector.XorBase = FGridColor;
+    TCanvas* const kept = FDrawCanvas;
+    vector.Pen = kept->Pen;
+    vector.Brush = kept->Brush;
+    vector.Font = kept->Font;
+    vector.CopyMode = kept->CopyMode;
+    FDrawCanvas = &vector;
+    DrawAll();
+    FDrawCanvas = kept;
 }
 
 void TChartPanel::DrawBackground() {
@@ -728,7 +762,7 @@ void TChartPanel::MouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int 
 void TChartPanel::paintEvent(QPaintEvent*) {
     // A first showing or a new size repaints the chart; otherwise the back
     // buffer already holds the picture, incremental drawing included.
-    if (!FPainted || FBuffer.size() != size()) Paint();
+    if (!FPainted || !BufferFits()) Paint();
     QPainter p(this);
     p.drawImage(0, 0, FBuffer);
 }

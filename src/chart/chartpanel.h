@@ -223,8 +223,11 @@ class TChartPanel : public QWidget, public TChartScales {
     // The canvas all drawing goes to; a caller may change its pen mode (for
     // instance to pmCopy), which all later drawing then uses.
     TCanvas* Canvas() const { return FDrawCanvas; }
-    // The panel's picture as last drawn.
+    // The panel's picture as last drawn, at the screen's device pixel ratio.
     const QImage& Buffer() const { return FBuffer; }
+    // Draws the whole chart (without the panel's bevels) through a painter
+    // in the panel's logical pixels, as vectors: for printing and PDF.
+    void PaintTo(QPainter& APainter);
 
     TChartLine* AddLine(TColor AColor, TPointMarker AMarker, const TBitmap* ABitmap,
                         int AMarkerSize, const TPointVec& AShape);
@@ -280,7 +283,10 @@ class TChartPanel : public QWidget, public TChartScales {
     // Gives the back buffer the widget's size, painting the panel itself
     // (background and lowered bevel) when it is made anew.
     void EnsureBuffer(bool AForcePanel);
+    bool BufferFits() const;
     void RefreshDrawSize();
+    // The background, scales, lines and the owner's drawing on FDrawCanvas.
+    void DrawAll();
     void DrawCaptionBitmap(const TChartPoint& APoint, TPoint P, const QString& AText);
 
     QString FCaption;

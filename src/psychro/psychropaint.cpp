@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -147,29 +148,137 @@ QRectF LabelRect(const TPsyLine& L, QPointF A, bool OtherEnd, const QFontMetrics
     return r;
 }
 
-// Places the tag of a design point at the first of eight spots around its
-// marker that overlaps no tag or marker placed before, trying rings further
-// out when the near ones are taken.
-QRectF PlaceTag(QPointF C, const QSizeF& S, const std::vector<QRectF>& Taken, const QRectF& Plot) {
-    QRectF first;
-    for (int ring = 0; ring < 4; ++ring) {
-        const double d = MarkerRadius + 2 + ring * S.height();
+bool IsFree(const QRectF& R, const std::vector<QRectF>& Taken) {
+    for (const auto& t : Taken)
+        if (t.intersects(R)) return false;
+    return true;
+}
+
+QRectF MarkerBox(QPointF C) {
+    return QRectF(C.x() - MarkerRadius, C.y() - MarkerRadius, 2 * MarkerRadius, 2 * MarkerRadius);
+}
+
+// Places the tag of a design point inside Bounds, clear of everything in
+// Taken: at the first free one of eight spots around its marker; else on
+// rings further out in sixteen directions; else at the free spot of the
+// whole area nearest to the marker. The second value tells whether the tag
+// is away from its marker (and needs a leader line).
+std::pair<QRectF, bool> PlaceTag(QPointF C, const QSizeF& S, const std::vector<QRectF>& Taken,
+                                 const QRectF& Bounds) {
+    const double w = S.width(), h = S.height();
+    const auto fits = [&](const QRectF& r) { return Bounds.contains(r) && IsFree(r, Taken); };
+    {
+        const double d = MarkerRadius + 2;
         const std::array<QPointF, 8> offsets = {
-            QPointF(d, -S.height() / 2),              QPointF(-d - S.width(), -S.height() / 2),
-            QPointF(-S.width() / 2, -d - S.height()), QPointF(-S.width() / 2, d),
-            QPointF(d, -d - S.height()),              QPointF(-d - S.width(), -d - S.height()),
-            QPointF(d, d),                            QPointF(-d - S.width(), d)};
+            QPointF(d, -h / 2),         QPointF(-d - w, -h / 2), QPointF(-w / 2, -d - h),
+            QPointF(-w / 2, d),         QPointF(d, -d - h),      QPointF(-d - w, -d - h),
+            QPointF(d, d),              QPointF(-d - w, d)};
         for (const auto& o : offsets) {
             const QRectF r(C + o, S);
-            if (!Plot.contains(r)) continue;
-            if (first.isNull()) first = r;
-            bool free = true;
-            for (const auto& t : Taken)
-                free = free && !t.intersects(r);
-            if (free) return r;
+            if (fits(r)) return {r, false};
         }
     }
-    return first.isNull() ? QRectF(C + QPointF(MarkerRadius + 2, -S.height() / 2), S) : first;
+    constexpr double Pi = 3.14159265358979323846;
+    for (int ring = 1; ring <= 6; ++ring) {
+        const double d = MarkerRadius + 2 + ring * h;
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * Pi / 8, cx = std::cos(a), cy = -std::sin(a);
+            const double reach = d + std::fabs(cx) * w / 2 + std::fabs(cy) * h / 2;
+            QRectF r(QPointF(0, 0), S);
+            r.moveCenter(C + QPointF(cx * reach, cy * reach));
+            if (fits(r)) return {r, true};
+        }
+    }
+    QRectF best;
+    double bestDistance = 0;
+    const double step = std::max(2.0, h / 2);
+    for (double y = Bounds.top(); y + h <= Bounds.bottom(); y += step)
+        for (double x = Bounds.left(); x + w <= Bounds.right(); x += step) {
+            const QRectF r(x, y, w, h);
+            const QPointF v = r.center() - C;
+            const double distance = v.x() * v.x() + v.y() * v.y();
+            if ((best.isNull() || distance < bestDistance) && IsFree(r, Taken)) {
+                best = r;
+                bestDistance = distance;
+            }
+        }
+    if (!best.isNull()) return {best, true};
+    return {QRectF(C + QPointF(MarkerRadius + 2, -h / 2), S), false};
+}
+
+// The end of a leader line on the tag: the point of its rectangle nearest
+// to the marker.
+QPointF NearestOnRect(const QRectF& R, QPointF C) {
+    return QPointF(std::clamp(C.x(), R.left(), R.right()), std::clamp(C.y(), R.top(), R.bottom()));
+}
+
+bool InWindow(const TPsyPoint& P, const TPsyRange& R) {
+    return P.DryBulb >= R.TMin && P.DryBulb <= R.TMax && P.HumRatio >= R.WMin &&
+           P.HumRatio <= R.WMax;
+}
+
+std::size_t OutsideCount(const TPsychroChartData& Data) {
+    std::size_t n = 0;
+    for (const auto& d : Data.Points)
+        if (!InWindow(d.Point, Data.Range)) ++n;
+    return n;
+}
+
+// The pixel height of the saturation curve at a pixel column, from the
+// chart's saturation line; above the plot where the curve has left it.
+double SaturationY(const TPsychroChartData& Data, const TPsyMapping& M, double X) {
+    std::vector<QPointF> pts;
+    for (const auto& l : Data.Lines)
+        if (l.Kind == TPsyLineKind::lkSaturation)
+            for (const auto& piece : l.Pieces)
+                for (const auto& p : piece)
+                    pts.emplace_back(M.X(p.DryBulb), M.Y(p.HumRatio));
+    if (pts.empty()) return M.Top();
+    std::sort(pts.begin(), pts.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    if (X <= pts.front().x()) return pts.front().y();
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (X <= pts[i].x()) {
+            const QPointF a = pts[i - 1], b = pts[i];
+            const double f = b.x() > a.x() ? (X - a.x()) / (b.x() - a.x()) : 0;
+            return a.y() + f * (b.y() - a.y());
+        }
+    // Right of the curve's last point: it left through the top, or it ends
+    // at the right edge of the window.
+    return pts.back().y() <= M.Top() + 0.5 ? M.Top() - 1 : pts.back().y();
+}
+
+// Room around the inset for its scale numbers (below and right) and its
+// title (above).
+constexpr double InsetTitle = 14, InsetBelow = 14, InsetRight = 30;
+
+QRectF InsetBox(const QRectF& Inset) {
+    return Inset.adjusted(-2, -InsetTitle, InsetRight, InsetBelow);
+}
+
+// The line families over a plot: the part above the saturation curve
+// (where air cannot be) covered, then the lines, the saturation curve last.
+void PaintLines(QPainter& P, const std::vector<TPsyLine>& Lines, const TPsyMapping& M,
+                const QRectF& Plot) {
+    for (const auto& l : Lines) {
+        if (l.Kind != TPsyLineKind::lkSaturation) continue;
+        for (const auto& piece : l.Pieces) {
+            QPolygonF poly = ToPixels(piece, M);
+            poly << QPointF(poly.back().x(), Plot.top() - 1) << QPointF(Plot.left() - 1, Plot.top() - 1)
+                 << QPointF(Plot.left() - 1, poly.front().y());
+            P.setPen(Qt::NoPen);
+            P.setBrush(QColor(250, 250, 252));
+            P.drawPolygon(poly);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& l : Lines) {
+            if ((l.Kind == TPsyLineKind::lkSaturation) != (pass == 1)) continue;
+            const TLineStyle s = StyleOf(l.Kind);
+            P.setPen(QPen(s.Colour, s.Width, s.Style));
+            P.setBrush(Qt::NoBrush);
+            for (const auto& piece : l.Pieces)
+                P.drawPolyline(ToPixels(piece, M));
+        }
 }
 
 QString PressureText(double P, const TPsyUnits& U) {
@@ -238,7 +347,9 @@ void TPsychroChartData::Rebuild() {
 }
 
 QRectF PsychroPlotRect(const QRectF& Area, const TPsychroChartData& Data) {
-    const double notes = NoteHeight * static_cast<double>(Data.Notes.size() + 1);
+    // Room for every note: the station's and one per point outside.
+    const double notes =
+        NoteHeight * static_cast<double>(Data.Notes.size() + OutsideCount(Data) + 1);
     return QRectF(Area.left() + LeftMargin, Area.top() + TitleHeight,
                   std::max(10.0, Area.width() - LeftMargin - RightMargin),
                   std::max(10.0, Area.height() - TitleHeight - BottomMargin - notes));
@@ -247,6 +358,106 @@ QRectF PsychroPlotRect(const QRectF& Area, const TPsychroChartData& Data) {
 TPsyMapping PsychroMapping(const QRectF& Area, const TPsychroChartData& Data) {
     const QRectF r = PsychroPlotRect(Area, Data);
     return TPsyMapping(Data.Range, r.left(), r.top(), r.width(), r.height());
+}
+
+TPsychroLayout LayoutPsychroChart(const QRectF& Area, const TPsychroChartData& Data) {
+    TPsychroLayout L;
+    L.Plot = PsychroPlotRect(Area, Data);
+    L.Mapping = PsychroMapping(Area, Data);
+    const TPsyMapping& m = L.Mapping;
+    for (const auto& n : Data.Notes)
+        L.Notes.push_back(Q(n));
+    std::vector<std::size_t> inside;
+    for (std::size_t i = 0; i < Data.Points.size(); ++i) {
+        if (InWindow(Data.Points[i].Point, Data.Range)) {
+            inside.push_back(i);
+        } else {
+            L.Outside.push_back(Data.Points[i].Name);
+            L.Notes.push_back(Q(Data.Points[i].Name) + QStringLiteral(": outside the chart window"));
+        }
+    }
+    L.Legend = LegendRect(L.Plot, LegendEntries(Data), QFontMetricsF(ChartFont(10)));
+    const QFontMetricsF tfm(ChartFont(10, true));
+    const auto tagSize = [&](std::size_t i) {
+        return QSizeF(tfm.horizontalAdvance(Q(Data.Points[i].Tag)) + 2, tfm.height());
+    };
+    const auto at = [&](const TPsyMapping& map, std::size_t i) {
+        const TPsyPoint& p = Data.Points[i].Point;
+        return QPointF(map.X(p.DryBulb), map.Y(p.HumRatio));
+    };
+
+    // The winter corner: two or more points in the left half whose markers
+    // crowd the dry-air line (within three tag heights of it).
+    std::vector<std::size_t> corner;
+    for (std::size_t i : inside) {
+        const QPointF c = at(m, i);
+        if (c.y() > L.Plot.bottom() - 3 * tfm.height() && c.x() < L.Plot.center().x())
+            corner.push_back(i);
+    }
+    if (corner.size() >= 2) {
+        std::vector<TPsyPoint> states;
+        for (std::size_t i : corner)
+            states.push_back(Data.Points[i].Point);
+        // The corner's dry bulbs as the fitted window pads them; its humidity
+        // ratios from 0 to a finer round value than the whole chart's.
+        TPsyRange range = FitRange(states, Data.Units);
+        double wHi = 0;
+        for (const auto& p : states)
+            wHi = std::max(wHi, Data.Units.Hum(p.HumRatio));
+        const double wStep = Data.Units.IP() ? 2 : 0.25;
+        range.WMax = Data.Units.HumToSI(std::max(wStep, std::ceil(wHi * 1.3 / wStep) * wStep));
+        // The largest inset, right of the legend or under it, that stays
+        // above the saturation curve (the empty part of the chart).
+        for (double f = 0.42; f >= 0.2 && L.Inset.isNull(); f *= 0.9) {
+            const QSizeF size(L.Plot.width() * f, L.Plot.height() * f);
+            if (size.width() < 120 || size.height() < 70) break;
+            const std::array<QPointF, 2> places = {
+                QPointF(L.Legend.right() + 14, L.Plot.top() + 6 + InsetTitle),
+                QPointF(L.Plot.left() + 8, L.Legend.bottom() + 8 + InsetTitle)};
+            for (const QPointF& place : places) {
+                const QRectF inset(place, size);
+                const QRectF box = InsetBox(inset);
+                if (!L.Plot.contains(box)) continue;
+                if (SaturationY(Data, m, box.right()) < box.bottom() + 4) continue;
+                L.Inset = inset;
+                L.InsetMapping = TPsyMapping(range, inset.left(), inset.top(), inset.width(),
+                                             inset.height());
+                break;
+            }
+        }
+        if (L.Inset.isNull()) corner.clear();
+    } else {
+        corner.clear();
+    }
+    const auto inCorner = [&](std::size_t i) {
+        return std::find(corner.begin(), corner.end(), i) != corner.end();
+    };
+
+    // The main plot: every marker, the legend and the inset are taken; the
+    // tags of the points outside the corner go where nothing lies.
+    std::vector<QRectF> taken;
+    for (std::size_t i : inside)
+        taken.push_back(MarkerBox(at(m, i)));
+    taken.push_back(L.Legend);
+    if (!L.Inset.isNull()) taken.push_back(InsetBox(L.Inset));
+    for (std::size_t i : inside) {
+        if (inCorner(i)) continue;
+        const QPointF c = at(m, i);
+        const auto [r, leader] = PlaceTag(c, tagSize(i), taken, L.Plot);
+        L.Tags.push_back({i, false, c, r, leader});
+        taken.push_back(r);
+    }
+    // The inset: its own markers and tags.
+    std::vector<QRectF> insetTaken;
+    for (std::size_t i : corner)
+        insetTaken.push_back(MarkerBox(at(L.InsetMapping, i)));
+    for (std::size_t i : corner) {
+        const QPointF c = at(L.InsetMapping, i);
+        const auto [r, leader] = PlaceTag(c, tagSize(i), insetTaken, L.Inset);
+        L.Tags.push_back({i, true, c, r, leader});
+        insetTaken.push_back(r);
+    }
+    return L;
 }
 
 void PaintPsychroChart(QPainter& P, const QRectF& Area, const TPsychroChartData& Data) {
@@ -269,67 +480,31 @@ void PaintPsychroChart(QPainter& P, const QRectF& Area, const TPsychroChartData&
 
     P.save();
     P.setClipRect(plot);
-    // Above the saturation curve the air cannot be: its grid is covered.
-    for (const auto& l : Data.Lines) {
-        if (l.Kind != TPsyLineKind::lkSaturation) continue;
-        for (const auto& piece : l.Pieces) {
-            QPolygonF poly = ToPixels(piece, m);
-            poly << QPointF(poly.back().x(), plot.top() - 1) << QPointF(plot.left() - 1, plot.top() - 1)
-                 << QPointF(plot.left() - 1, poly.front().y());
-            P.setPen(Qt::NoPen);
-            P.setBrush(QColor(250, 250, 252));
-            P.drawPolygon(poly);
-        }
-    }
-    // The line families, the saturation curve last so that it lies on top.
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& l : Data.Lines) {
-            if ((l.Kind == TPsyLineKind::lkSaturation) != (pass == 1)) continue;
-            const TLineStyle s = StyleOf(l.Kind);
-            QPen pen(s.Colour, s.Width, s.Style);
-            P.setPen(pen);
-            P.setBrush(Qt::NoBrush);
-            for (const auto& piece : l.Pieces)
-                P.drawPolyline(ToPixels(piece, m));
-        }
-    // Design points outside the window are noted; the tags of the others go
-    // where they overlap no marker or tag placed before.
-    std::vector<QString> outside;
-    std::vector<QRectF> taken;
-    std::vector<std::pair<const TDesignPoint*, QPointF>> shown;
-    for (const auto& d : Data.Points) {
-        const QPointF c(m.X(d.Point.DryBulb), m.Y(d.Point.HumRatio));
-        if (!m.Contains(c.x(), c.y())) {
-            outside.push_back(Q(d.Name));
-            continue;
-        }
-        shown.emplace_back(&d, c);
-        taken.push_back(QRectF(c.x() - MarkerRadius, c.y() - MarkerRadius, 2 * MarkerRadius,
-                               2 * MarkerRadius));
-    }
+    PaintLines(P, Data.Lines, m, plot);
+    const TPsychroLayout layout = LayoutPsychroChart(Area, Data);
     const QFont tagFont = ChartFont(10, true);
-    const QFontMetricsF tfm(tagFont);
-    std::vector<QRectF> tagRects;
-    for (const auto& [d, c] : shown) {
-        const QString tag = Q(d->Tag);
-        tagRects.push_back(
-            PlaceTag(c, QSizeF(tfm.horizontalAdvance(tag) + 2, tfm.height()), taken, plot));
-        taken.push_back(tagRects.back());
-    }
+
+    // Everything placed so far, which the line labels keep clear of.
+    std::vector<QRectF> taken;
+    for (const auto& t : layout.Tags)
+        if (!t.InInset) {
+            taken.push_back(MarkerBox(t.Marker));
+            taken.push_back(t.Tag);
+        }
+    for (const auto& d : Data.Points)
+        if (InWindow(d.Point, Data.Range))
+            taken.push_back(MarkerBox(QPointF(m.X(d.Point.DryBulb), m.Y(d.Point.HumRatio))));
     const std::vector<TLegendEntry> entries = LegendEntries(Data);
     const QFont legendFont = ChartFont(10);
-    const QRectF legend = LegendRect(plot, entries, QFontMetricsF(legendFont));
+    const QRectF legend = layout.Legend;
     taken.push_back(legend);
+    if (!layout.Inset.isNull()) taken.push_back(InsetBox(layout.Inset));
 
     // Line labels, each where it overlaps nothing placed before it.
     const QFont small = ChartFont(9.5);
     P.setFont(small);
     const QFontMetricsF fm(small);
-    const auto isFree = [&](const QRectF& r) {
-        for (const auto& t : taken)
-            if (t.intersects(r)) return false;
-        return true;
-    };
+    const auto isFree = [&](const QRectF& r) { return IsFree(r, taken); };
     for (const auto& l : Data.Lines) {
         QRectF r = LabelRect(l, QPointF(m.X(l.LabelAt.DryBulb), m.Y(l.LabelAt.HumRatio)), false,
                              fm, plot);
@@ -342,12 +517,74 @@ void PaintPsychroChart(QPainter& P, const QRectF& Area, const TPsychroChartData&
         P.drawText(r, Qt::AlignCenter, Q(l.Label));
     }
 
-    P.setFont(tagFont);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto& [d, c] = shown[i];
-        PaintMarker(P, d->Group, c, MarkerRadius);
-        P.setPen(GroupColour(d->Group).darker(140));
-        P.drawText(tagRects[i], Qt::AlignCenter, Q(d->Tag));
+    // The markers of every point in the window, the hottest month's open
+    // cross first so that a point it coincides with shows through it; then
+    // the tags (with their leader lines) of those outside the winter corner.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& d : Data.Points)
+            if (InWindow(d.Point, Data.Range) && (d.Group == TDesignGroup::dgHotMonth) == (pass == 0))
+                PaintMarker(P, d.Group, QPointF(m.X(d.Point.DryBulb), m.Y(d.Point.HumRatio)),
+                            MarkerRadius);
+    const auto paintTags = [&](bool InInset) {
+        P.setFont(tagFont);
+        for (const auto& t : layout.Tags) {
+            if (t.InInset != InInset) continue;
+            const TDesignPoint& d = Data.Points[t.Point];
+            if (t.Leader) {
+                P.setPen(QPen(GroupColour(d.Group), 0.8));
+                P.drawLine(t.Marker, NearestOnRect(t.Tag, t.Marker));
+            }
+            P.setPen(Qt::NoPen);
+            P.setBrush(QColor(255, 255, 255, 200));
+            P.drawRect(t.Tag);
+            P.setPen(GroupColour(d.Group).darker(140));
+            P.drawText(t.Tag, Qt::AlignCenter, Q(d.Tag));
+        }
+    };
+    paintTags(false);
+
+    // The winter corner: the part of the chart it enlarges is framed, and
+    // the inset repeats it with its own scales, markers and tags.
+    if (!layout.Inset.isNull()) {
+        const TPsyMapping& im = layout.InsetMapping;
+        const TPsyRange& ir = im.Range();
+        const QRectF inset = layout.Inset;
+        P.setPen(QPen(QColor(90, 90, 90), 0.8, Qt::DashLine));
+        P.setBrush(Qt::NoBrush);
+        const QRectF zoomed(QPointF(m.X(ir.TMin), m.Y(ir.WMax)), QPointF(m.X(ir.TMax), m.Y(ir.WMin)));
+        P.drawRect(zoomed.intersected(plot));
+        P.fillRect(InsetBox(inset), QColor(255, 255, 255, 240));
+        P.setPen(QPen(QColor(225, 225, 225), 0.8));
+        const auto itTicks = TemperatureTicks(ir, u, inset.width(), 40);
+        const auto iwTicks = HumidityTicks(ir, u, inset.height(), 20);
+        for (double t : itTicks.Values)
+            P.drawLine(QPointF(im.X(t), inset.top()), QPointF(im.X(t), inset.bottom()));
+        for (double w : iwTicks.Values)
+            P.drawLine(QPointF(inset.left(), im.Y(w)), QPointF(inset.right(), im.Y(w)));
+        P.save();
+        P.setClipRect(inset);
+        PaintLines(P, BuildPsychroLines(Data.Pressure, ir, u, false), im, inset);
+        for (const auto& t : layout.Tags)
+            if (t.InInset) PaintMarker(P, Data.Points[t.Point].Group, t.Marker, MarkerRadius);
+        paintTags(true);
+        P.restore();
+        P.setPen(QPen(QColor(90, 90, 90), 1));
+        P.setBrush(Qt::NoBrush);
+        P.drawRect(inset);
+        const QFont insetFont = ChartFont(9);
+        P.setFont(insetFont);
+        const QFontMetricsF ifm(insetFont);
+        P.setPen(Qt::black);
+        for (std::size_t i = 0; i < itTicks.Values.size(); ++i)
+            P.drawText(QRectF(im.X(itTicks.Values[i]) - 20, inset.bottom() + 1, 40, ifm.height()),
+                       Qt::AlignHCenter, Q(itTicks.Texts[i]));
+        for (std::size_t i = 0; i < iwTicks.Values.size(); ++i)
+            P.drawText(QRectF(inset.right() + 3, im.Y(iwTicks.Values[i]) - ifm.height() / 2,
+                              InsetRight - 3, ifm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, Q(iwTicks.Texts[i]));
+        P.setFont(ChartFont(9, true));
+        P.drawText(QRectF(inset.left(), inset.top() - InsetTitle, inset.width(), InsetTitle),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Winter corner, enlarged"));
     }
 
     // The legend in the top left corner, above the saturation curve.
@@ -415,13 +652,8 @@ void PaintPsychroChart(QPainter& P, const QRectF& Area, const TPsychroChartData&
     // Notes: points left out, values taken in place of missing ones.
     P.setFont(ChartFont(10));
     double y = plot.bottom() + BottomMargin;
-    std::vector<QString> notes;
-    for (const auto& n : Data.Notes)
-        notes.push_back(Q(n));
-    for (const auto& o : outside)
-        notes.push_back(o + QStringLiteral(": outside the chart window"));
     P.setPen(QColor(90, 90, 90));
-    for (const auto& n : notes) {
+    for (const auto& n : layout.Notes) {
         if (y + NoteHeight > Area.bottom() + 0.5) break;
         P.drawText(QRectF(plot.left(), y, Area.width() - LeftMargin, NoteHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, n);

@@ -43,6 +43,35 @@ QRectF PsychroPlotRect(const QRectF& Area, const TPsychroChartData& Data);
 // The mapping of that plot rectangle.
 TPsyMapping PsychroMapping(const QRectF& Area, const TPsychroChartData& Data);
 
+// Where a design point and its tag go. A point of the winter corner is
+// tagged in the inset (its marker shows in both); a tag that could not sit
+// next to its marker is joined to it by a leader line.
+struct TPsyTagPlace {
+    std::size_t Point = 0; // index into TPsychroChartData::Points
+    bool InInset = false;
+    QPointF Marker;
+    QRectF Tag;
+    bool Leader = false;
+};
+
+// The places of everything on the chart drawn into Area.
+struct TPsychroLayout {
+    QRectF Plot;
+    TPsyMapping Mapping;
+    QRectF Legend;
+    // The winter corner: an enlarged inset of the cold, dry end of the
+    // chart, where the heating and humidification points of a cold station
+    // lie close together on the dry-air line. Empty when no inset is drawn.
+    QRectF Inset;
+    TPsyMapping InsetMapping;
+    std::vector<TPsyTagPlace> Tags;
+    // Every point outside the window, by name.
+    std::vector<std::string> Outside;
+    // The station's notes, then one line per point outside the window.
+    std::vector<QString> Notes;
+};
+TPsychroLayout LayoutPsychroChart(const QRectF& Area, const TPsychroChartData& Data);
+
 // Paints the whole chart into Area.
 void PaintPsychroChart(QPainter& Painter, const QRectF& Area, const TPsychroChartData& Data);
 

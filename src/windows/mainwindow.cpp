@@ -8,6 +8,7 @@
 #include "profilechart.h"
 #include "psychroview.h"
 #include "reporttools.h"
+#include "screenfit.h"
 #include "uiseams.h"
 #include "weather.h"
 
@@ -201,6 +202,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(minimumSize());
     move(309, 65);
     ReadSettings();
+    aerolune::FitIntoScreen(*this);
 
     ConnectHandlers();
     ReportTools = new TReportTools(

@@ -6,6 +6,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "mapwidget.h"
+#include "screenfit.h"
 #include "uiseams.h"
 #include "weather.h"
 
@@ -54,6 +55,7 @@ TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     mapView->setObjectName(QStringLiteral("mapView"));
     layout->addWidget(mapView, 1);
     resize(1000, 600);
+    FitIntoScreen(*this);
 
     AskSaveName = [](QWidget* p, const QString& suggested) {
         return QFileDialog::getSaveFileName(p, QStringLiteral("Save map as PNG"), suggested,
@@ -98,6 +100,7 @@ void TMapWindow::RestoreSettings() {
     mapView->SetValue(static_cast<TMapValue>(valueCombo->currentIndex()));
     const QSize size = s.value(QString::fromLatin1(KeySize)).toSize();
     if (size.isValid()) resize(size);
+    FitIntoScreen(*this);
     if (!isVisible()) layout()->activate();
     TMapView& view = mapView->View();
     view.SetSize(mapView->width(), mapView->height());

@@ -3,6 +3,10 @@
 #include "chartpanel.h"
 #include "fixedpoint.h"
 
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
 #include <cmath>
 
 namespace aerolune {
@@ -111,7 +115,8 @@ void SetProfileChartFont(TChartPanel& c, const TFont& font) {
     c.SetScaleYFont(font);
 }
 
-QImage ProfileChartImage(const TWeather& w, int Choice, UnitSystem Units, QSize Size) {
+double PaintProfileChart(QPainter& Painter, const QRectF& Box, const TWeather& w, int Choice,
+                         UnitSystem Units, QSize Size) {
     TChartPanel c;
     c.resize(Size);
     c.SetWidth(Size.width());
@@ -127,7 +132,14 @@ QImage ProfileChartImage(const TWeather& w, int Choice, UnitSystem Units, QSize 
     SetProfileChartFont(c, font);
     c.SetShowXYPos(false);
     DrawProfileChart(c, w, Choice, Units);
-    return c.Buffer().copy();
+    const double scale = std::min(Box.width() / Size.width(), Box.height() / Size.height());
+    Painter.save();
+    Painter.translate(Box.topLeft());
+    Painter.scale(scale, scale);
+    Painter.setClipRect(QRect(QPoint(0, 0), Size));
+    c.PaintTo(Painter);
+    Painter.restore();
+    return Size.height() * scale;
 }
 
 } // namespace aerolune

@@ -10,6 +10,9 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 namespace aerolune {
 
 class TChartPanel;
@@ -38,7 +41,10 @@ void SetProfileChartFont(TChartPanel& Chart, const TFont& Font);
 // range, and redraws it. An entry without a month leaves the chart empty.
 void DrawProfileChart(TChartPanel& Chart, const TWeather& w, int Choice, UnitSystem Units);
 
-// The same chart drawn off screen at the given size, for printing.
-QImage ProfileChartImage(const TWeather& w, int Choice, UnitSystem Units, QSize Size);
+// The same chart laid out at Size (logical pixels) and drawn through the
+// painter as vectors, scaled into Box with its aspect kept, at Box's top
+// left: for printing and PDF. Returns the height it took.
+double PaintProfileChart(QPainter& Painter, const QRectF& Box, const TWeather& w, int Choice,
+                         UnitSystem Units, QSize Size);
 
 } // namespace aerolune

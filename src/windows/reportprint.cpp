@@ -26,7 +26,9 @@ TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int
     TReportTags tags(w, Units);
     tags.Origin = Origin;
     s.Html = QString::fromUtf8(ExpandTemplate(Template, tags));
-    s.Chart = ProfileChartImage(w, Choice, Units, QSize(640, 460));
+    s.Chart = [w, Choice, Units](QPainter& p, const QRectF& box) {
+        return PaintProfileChart(p, box, w, Choice, Units, QSize(640, 460));
+    };
     s.Footer = QString::fromUtf8(SourceText.empty() ? SourceLine(SourcesCsv, w.WMONumber)
                                                     : SourceText);
     s.PsychroChart.Units = TPsyUnits{Units};
@@ -97,11 +99,9 @@ void PaintReportSheet(QPagedPaintDevice& Device, const TReportSheet& Sheet) {
     PaintHtml(p, first, left, 470);
 
     double top = right.top();
-    if (!Sheet.Chart.isNull()) {
-        QSizeF img = Sheet.Chart.size();
-        img.scale(right.width(), right.height() * 0.5, Qt::KeepAspectRatio);
-        p.drawImage(QRectF(right.topLeft(), img), Sheet.Chart);
-        top += img.height() + 6;
+    if (Sheet.Chart) {
+        top += Sheet.Chart(p, QRectF(right.topLeft(), QSizeF(right.width(), right.height() * 0.5))) +
+               6;
     }
     PaintHtml(p, second, QRectF(right.left(), top, right.width(), right.bottom() - top), 600);
 

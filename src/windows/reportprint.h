@@ -7,17 +7,22 @@
 #include "units.h"
 #include "weather.h"
 
-#include <QImage>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace aerolune {
 
 struct TReportSheet {
     QString Html;   // the generated report page
-    QImage Chart;   // the profile chart
+    // Paints the profile chart into a box of the page, as vectors; returns
+    // the height it took. Empty for no chart.
+    std::function<double(QPainter& Painter, const QRectF& Box)> Chart;
     QString Footer; // the source line
     bool WithPsychroChart = false;
     TPsychroChartData PsychroChart; // the design points on the psychrometric chart

@@ -355,3 +355,37 @@ TEST(ChartDraw, PositionTextUsesTheGivenOrTheMagnitudeFormats) {
     EXPECT_EQ(p.PositionText({}, {}), QString());
     EXPECT_EQ(p.ReadoutText(), QStringLiteral("[]"));
 }
+
+// On a high-density screen (ctest runs this under QT_SCALE_FACTOR=2 as
+// ChartHiDpi.AtTwiceTheResolution) the back buffer has the screen's
+// resolution: text and lines are drawn with the device pixels, not a 1x
+// picture blown up, and xor drawing still restores every device pixel.
+TEST(ChartHiDpi, BufferAtTheScreensResolution) {
+    TChartPanel p;
+    p.resize(320, 200);
+    if (p.devicePixelRatioF() < 2) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    p.SetScaleXLabel(QStringLiteral("Hour 0 8 B"));
+    p.SetXRange(0, 24);
+    p.SetYRange(-10, 30);
+    TChartLine* line = p.AddLine(0x3080C0, mkCircle, nullptr, 7, TPointVec());
+    for (double x : {0.0, 6.0, 12.0, 18.0, 24.0})
+        line->AddPoint(x, x);
+    line->Points[2]->SetCaption(pcCoordinates, QString(), true);
+    p.Redraw();
+    const QImage& b = p.Buffer();
+    EXPECT_EQ(b.size(), QSize(640, 400));
+    EXPECT_EQ(b.devicePixelRatio(), 2);
+    // A 1x picture doubled has every aligned 2x2 block in one colour.
+    int detailed = 0;
+    for (int y = 0; y + 1 < b.height(); y += 2)
+        for (int x = 0; x + 1 < b.width(); x += 2) {
+            const QRgb c = b.pixel(x, y);
+            detailed += b.pixel(x + 1, y) != c || b.pixel(x, y + 1) != c || b.pixel(x + 1, y + 1) != c;
+        }
+    EXPECT_GT(detailed, 200);
+    const QImage before = b.copy();
+    line->Draw();
+    EXPECT_NE(p.Buffer(), before);
+    line->Draw();
+    EXPECT_EQ(p.Buffer(), before);
+}

@@ -5,13 +5,17 @@
 #include "psychroview.h"
 #include "uiseams.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineF>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -148,3 +152,108 @@ TEST_F(PsychroView, WindowChoiceAndVolumeLines) {
 }
 
 } // namespace
+
+// Tags on a crowded chart: a cluster of nearly equal states, and a cold,
+// dry corner. Placeholder states, not climate data.
+namespace {
+
+TPsychroChartData CrowdedChart(bool Full) {
+    TPsychroChartData d;
+    d.Title = QStringLiteral("Crowded");
+    d.FullChart = Full;
+    d.Notes = {"Cooling 2 %: value missing, point left out"};
+    const auto add = [&](TDesignGroup g, const std::string& tag, double t, double w) {
+        d.Points.push_back({g, "Point " + tag, tag, {t, w}});
+    };
+    const TDesignGroup groups[] = {TDesignGroup::dgCooling, TDesignGroup::dgEvaporation,
+                                   TDesignGroup::dgDehumidification, TDesignGroup::dgHotMonth};
+    for (int i = 0; i < 12; ++i)
+        add(groups[i % 4], "K" + std::to_string(i), 30 + 0.1 * (i % 3), 0.015 + 0.0001 * i);
+    add(TDesignGroup::dgHeating, "H99.6", -28, 0.00024);
+    add(TDesignGroup::dgHeating, "H99", -24, 0.00031);
+    add(TDesignGroup::dgHumidification, "Hu99.6", -27, 0.00024);
+    add(TDesignGroup::dgHumidification, "Hu99", -23.5, 0.00031);
+    d.Rebuild();
+    return d;
+}
+
+QRectF MarkerRect(QPointF c) {
+    return QRectF(c - QPointF(4.5, 4.5), QSizeF(9, 9));
+}
+
+} // namespace
+
+TEST(PsychroLayout, NoTagOverlapsAnotherTagOrAMarker) {
+    for (bool full : {false, true})
+        for (const QSizeF size : {QSizeF(1200, 800), QSizeF(900, 600), QSizeF(560, 380)}) {
+            SCOPED_TRACE(std::string(full ? "full " : "fitted ") + std::to_string(size.width()));
+            const TPsychroChartData d = CrowdedChart(full);
+            const TPsychroLayout l = LayoutPsychroChart(QRectF(QPointF(0, 0), size), d);
+            // Every point in the window has one tag.
+            EXPECT_EQ(l.Tags.size() + l.Outside.size(), d.Points.size());
+            for (std::size_t i = 0; i < l.Tags.size(); ++i) {
+                const TPsyTagPlace& a = l.Tags[i];
+                EXPECT_TRUE((a.InInset ? l.Inset : l.Plot).contains(a.Tag)) << d.Points[a.Point].Tag;
+                if (!a.InInset && !l.Inset.isNull()) {
+                    EXPECT_FALSE(a.Tag.intersects(l.Inset));
+                }
+                for (std::size_t j = 0; j < l.Tags.size(); ++j) {
+                    const TPsyTagPlace& b = l.Tags[j];
+                    if (i != j) {
+                        EXPECT_FALSE(a.Tag.intersects(b.Tag))
+                            << d.Points[a.Point].Tag << " on " << d.Points[b.Point].Tag;
+                    }
+                    if (a.InInset == b.InInset) {
+                        EXPECT_FALSE(a.Tag.intersects(MarkerRect(b.Marker)))
+                            << d.Points[a.Point].Tag << " on the marker of " << d.Points[b.Point].Tag;
+                    }
+                }
+                // A tag away from its marker is joined to it.
+                const QRectF near = MarkerRect(a.Marker).adjusted(-4, -4, 4, 4);
+                if (!a.Tag.intersects(near)) {
+                    EXPECT_TRUE(a.Leader) << d.Points[a.Point].Tag;
+                }
+            }
+        }
+}
+
+TEST(PsychroLayout, ColdCornerGetsAnInsetAndEveryPointOutsideIsListed) {
+    const TPsychroChartData fitted = CrowdedChart(false);
+    const TPsychroLayout l = LayoutPsychroChart(QRectF(0, 0, 900, 600), fitted);
+    ASSERT_FALSE(l.Inset.isNull());
+    EXPECT_FALSE(l.Inset.intersects(l.Legend));
+    int inInset = 0;
+    for (const auto& t : l.Tags) {
+        const bool cold = fitted.Points[t.Point].Point.DryBulb < 0;
+        EXPECT_EQ(t.InInset, cold) << fitted.Points[t.Point].Tag;
+        inInset += t.InInset;
+    }
+    EXPECT_EQ(inInset, 4);
+    // The inset is enlarged: its cold points lie well apart.
+    for (const auto& a : l.Tags)
+        for (const auto& b : l.Tags)
+            if (a.InInset && b.InInset && a.Point != b.Point) {
+                EXPECT_GT(QLineF(a.Marker, b.Marker).length(), 12);
+            }
+
+    // On the full chart (from -10 degC) the four cold points are outside:
+    // each is named in a note under the chart, after the station's note.
+    const TPsychroChartData full = CrowdedChart(true);
+    const TPsychroLayout lf = LayoutPsychroChart(QRectF(0, 0, 900, 600), full);
+    EXPECT_TRUE(lf.Inset.isNull());
+    EXPECT_EQ(lf.Outside,
+              (std::vector<std::string>{"Point H99.6", "Point H99", "Point Hu99.6", "Point Hu99"}));
+    ASSERT_EQ(lf.Notes.size(), 5u);
+    QBuffer svg;
+    {
+        QSvgGenerator gen;
+        gen.setOutputDevice(&svg);
+        gen.setSize(QSize(900, 600));
+        QPainter p(&gen);
+        PaintPsychroChart(p, QRectF(0, 0, 900, 600), full);
+    }
+    const QString text = QString::fromUtf8(svg.data());
+    for (const QString& note : lf.Notes)
+        EXPECT_TRUE(text.contains(note.toHtmlEscaped())) << note.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Point Hu99: outside the chart window")));
+}

@@ -1,6 +1,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "screenfit.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
 #include "uiseams.h"
@@ -83,15 +84,16 @@ TEST_F(MainWindowTest, SizePlaceAndSplitterAreRememberedBetweenRuns) {
     form = std::make_unique<TMainWindow>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(1100, 800);
-    form->mainSplitter->setSizes({600, 470});
+    // Within the test screen (800x600): a larger size would be fitted to it.
+    form->resize(780, 560);
+    form->mainSplitter->setSizes({430, 340});
     QApplication::processEvents();
     const QList<int> split = form->mainSplitter->sizes();
     form->close();
     form.reset();
 
     form = std::make_unique<TMainWindow>();
-    EXPECT_EQ(form->size(), QSize(1100, 800));
+    EXPECT_EQ(form->size(), QSize(780, 560));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->mainSplitter->sizes(), split);
@@ -216,4 +218,24 @@ TEST(ReportTags, ValuesForASouthWesternStation) {
         EXPECT_EQ(form.ReportTagValue(tag), want) << tag;
     Weather = nullptr;
     ResetSeams();
+}
+
+// A window opens inside the screen's available area: moved in, shrunk to it
+// down to its minimum size, and, larger than the area, with its top left
+// corner (title bar and menu) on the screen.
+TEST(ScreenFit, WindowsOpenInsideTheAvailableArea) {
+    const QRect area(0, 30, 960, 540); // 1920x1200 at 2x, less a panel
+    const struct {
+        QRect Frame;
+        QSize Minimum;
+        QRect Expected;
+    } cases[] = {
+        {{309, 65, 719, 519}, {719, 519}, {241, 51, 719, 519}}, // off the right and bottom edges
+        {{100, 100, 500, 300}, {0, 0}, {100, 100, 500, 300}},   // already inside
+        {{50, 40, 1000, 600}, {400, 300}, {0, 30, 960, 540}},   // larger than the screen
+        {{-50, 0, 300, 200}, {0, 0}, {0, 30, 300, 200}},        // off the left and top edges
+        {{500, 400, 1200, 700}, {1100, 600}, {0, 30, 1100, 600}}, // minimum larger than the screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(aerolune::FitIntoArea(c.Frame, c.Minimum, area), c.Expected) << c.Frame.x();
 }

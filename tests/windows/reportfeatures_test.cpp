@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,7 @@ TEST(ReportPdf, ReportPageWithStationValueChartAndSourceThenPsychrometricChart) 
     for (UnitSystem u : {UnitSystem::SI, UnitSystem::IP}) {
         const TReportSheet sheet =
             MakeReportSheet(w, ReadFile(AEROLUNE_TEMPLATE), 12, u, sources);
-        EXPECT_FALSE(sheet.Chart.isNull());
+        ASSERT_TRUE(sheet.Chart);
         const std::string pdf = (dir.root / ReportPdfName(w).toStdString()).string();
         SaveReportPdf(QString::fromStdString(pdf), sheet, u);
         const std::string text = Shell("pdftotext '" + pdf + "' -");
@@ -81,8 +82,14 @@ TEST(ReportPdf, ReportPageWithStationValueChartAndSourceThenPsychrometricChart) 
         const std::string chartPage = Shell("pdftotext -f 2 -l 2 '" + pdf + "' -");
         EXPECT_NE(chartPage.find("Humidity ratio"), std::string::npos) << chartPage;
         EXPECT_NE(chartPage.find("716270"), std::string::npos) << chartPage;
-        EXPECT_EQ(Shell("pdftotext -f 1 -l 1 '" + pdf + "' -").find("Humidity ratio,"),
-                  std::string::npos);
+        const std::string reportPage = Shell("pdftotext -f 1 -l 1 '" + pdf + "' -");
+        EXPECT_EQ(reportPage.find("Humidity ratio,"), std::string::npos);
+        // The profile chart is drawn as vectors: its legend and axis titles
+        // are text, and the page holds no picture.
+        for (const char* t : {"Dry bulb", "Wet bulb", "Hour", "2 % design day, July"})
+            EXPECT_NE(reportPage.find(t), std::string::npos) << t << "\n" << reportPage;
+        const std::string images = Shell("pdfimages -list -f 1 -l 1 '" + pdf + "'");
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images; // the header
     }
     EXPECT_EQ(ReportPdfName(w), QStringLiteral("Aerolune report Montr\u00E9al Test 716270.pdf"));
     TWeather odd = w;
