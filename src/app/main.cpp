@@ -5,6 +5,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QApplication>
@@ -41,8 +42,10 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
-    QApplication::setApplicationName(QStringLiteral("Aerolune"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    // One settings file; the values of the file of earlier versions are
+    // brought over once.
+    aerolune::UseSettingsFile();
+    aerolune::MergeOldSettings(aerolune::OldSettingsFile());
     QGuiApplication::setDesktopFileName(QStringLiteral("aerolune"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("aerolune"), QIcon(TAboutForm::Emblem())));
 

@@ -6,14 +6,17 @@
 #include "mainwindow.h"
 #include "mapwidget.h"
 #include "uiseams.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -146,9 +149,13 @@ void TMapWindow::SaveMapImage(const QString& FileName) {
 
 void TMapWindow::SaveMapAsPngClick() {
     RunCommand(this, [this] {
-        const QString name =
-            AskSaveName(this, QString::fromStdString(aerolune::AppFolder) + QStringLiteral("map.png"));
-        if (!name.isEmpty()) SaveMapImage(name);
+        const QString name = AskSaveName(
+            this, SaveStartPath(StationFileName(*Weather, QStringLiteral("map"), QStringLiteral("png"))));
+        if (name.isEmpty()) return;
+        const bool existed = QFileInfo::exists(name);
+        SaveMapImage(name);
+        RememberSaveFolder(name);
+        if (MainWindow) MainWindow->statusBar()->showMessage(SavedMessage(name, existed));
     });
 }
 

@@ -8,18 +8,20 @@
 #include "stationsearchbox.h"
 #include "uiseams.h"
 #include "unitsetting.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolBar>
 
 
@@ -56,7 +58,7 @@ TReportTools::TReportTools(QMainWindow* window, QMenu* fileMenu, std::function<v
     QAction* afterCopy = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isSeparator()) lastSeparator = items[i];
-        if (items[i]->text().contains(QStringLiteral("Copy to Windows Clipboard")) &&
+        if (items[i]->objectName() == QStringLiteral("copyAction") &&
             i + 1 < items.size())
             afterCopy = items[i + 1];
     }
@@ -110,6 +112,18 @@ TReportTools::TReportTools(QMainWindow* window, QMenu* fileMenu, std::function<v
     SearchBox->BeforeSearch = [this] {
         if (!FIndexBuilt) BuildIndex();
     };
+    SearchBox->Units = [this] { return FUnits; };
+    connect(SearchBox, &TStationSearchBox::Message, this,
+            [this](const QString& text) { FWindow->statusBar()->showMessage(text); });
+}
+
+void TReportTools::StationShown() {
+    // A query of the station before is no longer what the window shows.
+    const std::string shown = std::to_string(Weather->Region) + '/' +
+                              std::to_string(Weather->RecNo) + '/' + Weather->WMONumber;
+    if (shown == FShownStation) return;
+    FShownStation = shown;
+    if (!SearchBox->text().isEmpty()) SearchBox->clear();
 }
 
 void TReportTools::SetUnits(UnitSystem Units) {
@@ -125,6 +139,7 @@ void TReportTools::BuildIndex() {
     // A region file that cannot be read is reported by the command that
     // reads it; the search covers the others.
     RunCommand(FWindow, [this] { FIndex.LoadRegionFiles(true); });
+    RunCommand(FWindow, [this] { FIndex.LoadPlaceFiles(AppFolder + "Data/Places/"); });
     FIndexBuilt = true;
 }
 
@@ -143,16 +158,18 @@ void TReportTools::PrintReport() {
 
 void TReportTools::SaveReportAsPdf() {
     RunCommand(FWindow, [this] {
-        const QString suggested = QDir(QString::fromStdString(UserDataFolder))
-                                      .filePath(ReportPdfName(*Weather));
         QString fileName = Seams().saveFileName(FWindow, QStringLiteral("Save report as PDF"),
-                                                suggested, QStringLiteral("PDF files (*.pdf)"));
+                                                SaveStartPath(ReportPdfName(*Weather)),
+                                                QStringLiteral("PDF files (*.pdf)"));
         if (fileName.isEmpty()) return;
         if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             fileName += QStringLiteral(".pdf");
+        const bool existed = QFileInfo::exists(fileName);
         const TReportSheet sheet = MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
                                                    AppFolder + "Data/SOURCES.csv");
         SaveReportPdf(fileName, sheet, FUnits);
+        RememberSaveFolder(fileName);
+        FWindow->statusBar()->showMessage(SavedMessage(fileName, existed));
     });
 }
 
