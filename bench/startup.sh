@@ -14,16 +14,16 @@ fi
 cd "$BIN"
 [[ -x ./bare_window ]] || { echo "bare_window is not built in $BIN" >&2; exit 2; }
 HOME_DIR="$(mktemp -d)"
-trap 'rm -rf "$HOME_DIR"' EXIT
+trap 'grep -v XDG_RUNTIME_DIR "$HOME_DIR/stderr.log" >&2 || true; rm -rf "$HOME_DIR"' EXIT
 
-# Starts $2 and prints the milliseconds until a window titled $1 is mapped;
-# leaves the process id in PID.
+# Starts $2 and sets MS to the milliseconds until a window titled $1 is
+# mapped, PID to its process id.
 mapped_after() {
   local title="$1"; shift
   local t0 t1
   t0=$(date +%s%N)
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_CACHE_HOME="$HOME_DIR/.cache" \
-    "$@" 2>/dev/null & PID=$!
+    "$@" >/dev/null 2>>"$HOME_DIR/stderr.log" & PID=$!
   # Poll every 10 ms: xdotool's own --sync waits half a second between tries.
   for _ in $(seq 3000); do
     # grep -c reads the whole listing: with -q it could close the pipe early
@@ -32,18 +32,20 @@ mapped_after() {
     sleep 0.01
   done
   t1=$(date +%s%N)
-  echo $(( (t1 - t0) / 1000000 ))
+  MS=$(( (t1 - t0) / 1000000 ))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 bare=() viewer=()
 for i in $(seq "$RUNS"); do
-  b=$(mapped_after "Bare Qt Window" ./bare_window)
+  mapped_after "Bare Qt Window" ./bare_window
+  b=$MS
   kill "$PID"; wait "$PID" 2>/dev/null || true
-  v=$(mapped_after "Aerolune Viewer" ./aerolune)
+  mapped_after "Aerolune Viewer" ./aerolune
+  v=$MS
   sleep 0.3
-  rss=$(awk '/VmRSS/ {print $2}' "/proc/$PID/status")
+  rss=$(awk '/VmRSS/ {print $2}' "/proc/$PID/status" 2>/dev/null || echo 0)
   kill "$PID"; wait "$PID" 2>/dev/null || true
   bare+=("$b") viewer+=("$v")
   echo "run $i: bare window $b ms, viewer $v ms, viewer resident $(( rss / 1024 )) MB"

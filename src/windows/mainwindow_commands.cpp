@@ -41,7 +41,8 @@ struct RestoreCurrentDir {
 } // namespace
 
 void TMainWindow::showBrowseWindow() {
-    RunCommand(this, [] {
+    RunCommand(this, [this] {
+        if (!BrowseWindow) BrowseWindow = new TBrowseWindow(this);
         BrowseWindow->show();
         BrowseWindow->raise();
         BrowseWindow->activateWindow();
@@ -165,7 +166,10 @@ void TMainWindow::openMailPage() {
 }
 
 void TMainWindow::showAbout() {
-    RunCommand(this, [] {
-        if (AboutForm) Seams().execDialog(AboutForm);
+    RunCommand(this, [this] {
+        // Made on first use: reading the version block is no work for the
+        // first frame. An error there is shown, and the box still opens.
+        if (!AboutForm) AboutForm = new TAboutForm(this);
+        Seams().execDialog(AboutForm);
     });
 }

@@ -24,7 +24,11 @@ TStationSearchBox::TStationSearchBox(const aerolune::TSearchIndex& Index, QWidge
       FCompleter(new QCompleter(this)) {
     setObjectName(QStringLiteral("StationSearch"));
     setPlaceholderText(QStringLiteral("Find a station or a town (Ctrl+F): name, country or WMO"));
-    setClearButtonEnabled(true);
+    // The clear button's icon comes from the icon theme, a search that the
+    // first frame need not wait for: it is set up once there is text.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !isClearButtonEnabled()) setClearButtonEnabled(true);
+    });
     FCompleter->setModel(FModel);
     // The index has chosen and ordered the matches; the drop-down shows them
     // as they are.

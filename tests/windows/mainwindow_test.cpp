@@ -1,3 +1,4 @@
+#include "browsewindow.h"
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -70,7 +71,7 @@ TEST_F(MainWindowTest, DesignedSizeIsTheMinimumAndTheChartAndPageGrow) {
     EXPECT_GE(chart.width(), 303);
     EXPECT_GE(chart.height(), 217);
 
-    form->resize(1600, 1000);
+    form->resize(form->width() + 600, form->height() + 400);
     QApplication::processEvents();
     EXPECT_GT(form->profileChart->height(), chart.height() + 300);
     EXPECT_GT(form->profileChart->width(), chart.width() + 200);
@@ -140,6 +141,18 @@ TEST_F(MainWindowTest, OldSettingsAreMergedOnceIntoTheOneFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.root / "old")); // the emptied folder goes too
     MergeOldSettings(old); // nothing left to do
     EXPECT_EQ(QSettings().value(QStringLiteral("MainWindow/tab")).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, BrowseWindowIsMadeWhenFirstAskedFor) {
+    form = std::make_unique<TMainWindow>();
+    MainWindow = form.get();
+    ASSERT_EQ(BrowseWindow, nullptr); // not made at start-up
+    form->showBrowseWindow();
+    ASSERT_NE(BrowseWindow, nullptr);
+    EXPECT_EQ(BrowseWindow->parent(), form.get());
+    EXPECT_TRUE(BrowseWindow->isVisible());
+    BrowseWindow = nullptr;
+    MainWindow = nullptr;
 }
 
 TEST_F(MainWindowTest, AltLeftAndAltRightStepLikeTheLinks) {
