@@ -18,6 +18,13 @@ namespace aerolune {
 
 namespace {
 
+constexpr auto CountryColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Country));
+constexpr auto ProvStateColumn = static_cast<std::size_t>(ColumnOf(TRecordField::ProvState));
+constexpr auto StationColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Station));
+constexpr auto WmoColumn = static_cast<std::size_t>(ColumnOf(TRecordField::WMONumber));
+constexpr auto LatitudeColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Latitude));
+constexpr auto LongitudeColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Longitude));
+
 bool IsWordChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || u >= 0x80;
@@ -301,13 +308,16 @@ void TSearchIndex::LoadRegionFiles(bool SkipUnreadable) {
             while (file.ReadLine(line)) {
                 ++row;
                 SplitRow(line, ',', pieces);
-                if (pieces.size() < 5) continue;
+                if (pieces.size() <= WmoColumn) continue;
                 double latitude = 999, longitude = 999; // no position
-                if (pieces.size() > 6 && TryStrToFloat(pieces[5], latitude) &&
-                    TryStrToFloat(pieces[6], longitude))
-                    Add(region, row, pieces[3], pieces[2], pieces[1], pieces[4], latitude, longitude);
+                if (pieces.size() > std::max(LatitudeColumn, LongitudeColumn) &&
+                    TryStrToFloat(pieces[LatitudeColumn], latitude) &&
+                    TryStrToFloat(pieces[LongitudeColumn], longitude))
+                    Add(region, row, pieces[StationColumn], pieces[ProvStateColumn],
+                        pieces[CountryColumn], pieces[WmoColumn], latitude, longitude);
                 else
-                    Add(region, row, pieces[3], pieces[2], pieces[1], pieces[4]);
+                    Add(region, row, pieces[StationColumn], pieces[ProvStateColumn],
+                        pieces[CountryColumn], pieces[WmoColumn]);
             }
         } catch (const EInOutError&) {
             if (!SkipUnreadable) throw;

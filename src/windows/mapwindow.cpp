@@ -3,7 +3,6 @@
 #include "errors.h"
 #include "folders.h"
 #include "globals.h"
-#include "mainwindow.h"
 #include "mapwidget.h"
 #include "uiseams.h"
 #include "userfiles.h"
@@ -132,7 +131,7 @@ void TMapWindow::LoadMapStation(int Index) {
     RunCommand(this, [&] {
         Weather->SetRegion(s.Region);
         Weather->LoadStation(s.Row);
-        if (MainWindow) MainWindow->UpdateDisplay();
+        emit stationLoaded();
     });
     ShowCurrentStation();
 }

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -92,6 +93,8 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
     // The highlight starts on the current station, the last row of region 1.
     ASSERT_TRUE(map->Highlight());
     EXPECT_DOUBLE_EQ(map->Highlight()->Lat, -33.9);
+    // Each load is told to whoever shows the record, by a signal.
+    QSignalSpy loaded(form.get(), &TMapWindow::stationLoaded);
 
     struct Case {
         double lon, lat;
@@ -110,6 +113,7 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
         EXPECT_EQ(Weather->RecNo, c.recNo);
         EXPECT_DOUBLE_EQ(map->Highlight()->Lon, Weather->Longitude);
     }
+    EXPECT_EQ(loaded.count(), 3);
     // Stepping goes on from the loaded row.
     weather->SetRegion(1);
     weather->LoadStation(2);
@@ -119,6 +123,7 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
     // Far from every dot nothing is loaded.
     QTest::mouseClick(map, Qt::LeftButton, {}, At(-120, 60).toPoint());
     EXPECT_EQ(Weather->Station, "Last");
+    EXPECT_EQ(loaded.count(), 3);
 }
 
 TEST_F(MapWindow, ZoomedInCloseDotsArePickedApart) {
