@@ -32,8 +32,9 @@ std::string Name(unsigned i) {
 
 // A place name: two or three syllables, sometimes two words.
 std::string PlaceName(unsigned i) {
-    static const char* const syll[] = {"aa",  "ch", "en",  "k\xC3\xB6", "ln", "bon",   "n",   "ville",
-                                       "san", "ta", "ber", "lin",      "ulm", "d\xC3\xBC", "ren", "old"};
+    static const char* const syll[] = {"aa",  "ch",        "en",  "k\xC3\xB6", "ln",  "bon",
+                                       "n",   "ville",     "san", "ta",        "ber", "lin",
+                                       "ulm", "d\xC3\xBC", "ren", "old"};
     std::string s;
     unsigned v = i * 40503u + 7;
     const int n = 2 + static_cast<int>(i % 2);
@@ -110,7 +111,8 @@ BENCHMARK_CAPTURE(BM_Keystroke, montreal, std::string("montreal"))->Unit(benchma
 BENCHMARK_CAPTURE(BM_Keystroke, koln_bonn, std::string("koln bonn"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Keystroke, wmo, std::string("1000049"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Keystroke, no_match, std::string("zzzzqq"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Keystroke, town, std::string("bad k\xC3\xB6lnbon"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, town, std::string("bad k\xC3\xB6lnbon"))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Keystroke, town_word, std::string("aachen"))->Unit(benchmark::kMicrosecond);
 
 } // namespace

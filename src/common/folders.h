@@ -19,8 +19,8 @@ std::string DocumentsFolder(); // no trailing "/"
 // (DataFolderFor); ends in "/".
 extern std::string AppFolder;
 extern bool AppFolderInstalled;    // AppFolder is the installed data folder
-extern std::string UserDataFolder; // documents/Quorvane/<exe base name>/ (made when first written)
-extern std::string CacheFolder;    // the user's cache folder + "aerolune/" (made when first written)
+extern std::string UserDataFolder; // documents/Quorvane/<exe base name>/ (made on first write)
+extern std::string CacheFolder;    // the user's cache folder + "aerolune/" (made on first write)
 extern std::string AppExeName;     // the executable's full path
 extern std::string AppExeBaseName; // its base name
 extern int AppMessageId;           // the program's registered event type

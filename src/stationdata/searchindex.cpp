@@ -167,8 +167,8 @@ void TSearchIndex::Add(int Region, int RecNo, const std::string& Station,
 }
 
 void TSearchIndex::Add(int Region, int RecNo, const std::string& Station,
-                        const std::string& ProvState, const std::string& Country,
-                        const std::string& WMONumber, double Latitude, double Longitude) {
+                       const std::string& ProvState, const std::string& Country,
+                       const std::string& WMONumber, double Latitude, double Longitude) {
     Add(Region, RecNo, Station, ProvState, Country, WMONumber);
     TStationRef& ref = FEntries.back().Ref;
     ref.Latitude = Latitude;
@@ -226,9 +226,8 @@ void TSearchIndex::LoadPlaceFiles(const std::string& PlacesFolder) {
 
 void TSearchIndex::SortPlaceKeys() const {
     if (FPlaceKeysSorted) return;
-    std::sort(FPlaceKeys.begin(), FPlaceKeys.end(), [this](const TPlaceKey& a, const TPlaceKey& b) {
-        return KeyText(a) < KeyText(b);
-    });
+    std::sort(FPlaceKeys.begin(), FPlaceKeys.end(),
+              [this](const TPlaceKey& a, const TPlaceKey& b) { return KeyText(a) < KeyText(b); });
     FPlaceKeysSorted = true;
 }
 
@@ -253,10 +252,9 @@ std::vector<TPlaceHit> TSearchIndex::FindPlaces(std::string_view Text, std::size
         std::string_view Name;
     };
     std::vector<TCandidate> candidates;
-    auto it = std::lower_bound(FPlaceKeys.begin(), FPlaceKeys.end(), query,
-                               [this](const TPlaceKey& k, const std::string& q) {
-                                   return KeyText(k) < q;
-                               });
+    auto it = std::lower_bound(
+        FPlaceKeys.begin(), FPlaceKeys.end(), query,
+        [this](const TPlaceKey& k, const std::string& q) { return KeyText(k) < q; });
     for (std::size_t n = 0; it != FPlaceKeys.end() && n < MaxScanned; ++it, ++n) {
         const std::string_view key = KeyText(*it);
         if (key.substr(0, query.size()) != query) break;
@@ -291,7 +289,8 @@ std::vector<TPlaceHit> TSearchIndex::FindPlaces(std::string_view Text, std::size
                           [](const auto& a, const auto& b) { return a.first > b.first; });
         for (std::size_t i = 0; i < n; ++i)
             hit.Nearest.emplace_back(&all[i].second->Ref,
-                                     std::acos(std::clamp(all[i].first, -1.0, 1.0)) * EarthRadiusKm);
+                                     std::acos(std::clamp(all[i].first, -1.0, 1.0)) *
+                                         EarthRadiusKm);
         result.push_back(std::move(hit));
     }
     return result;

@@ -77,8 +77,9 @@ TAboutForm::TAboutForm(QWidget* parent, const std::string& exeName)
     nameLabel->adjustSize();
     // Until the version block is read, and where it cannot be, the version
     // the program was built as.
-    versionLabel = MakeLabel(this, "versionLabel",
-                             QStringLiteral("Version: ") + QString::fromLatin1(AEROLUNE_VERSION), 8, 53);
+    versionLabel =
+        MakeLabel(this, "versionLabel",
+                  QStringLiteral("Version: ") + QString::fromLatin1(AEROLUNE_VERSION), 8, 53);
     byLineLabel = MakeLabel(this, "byLineLabel", QString::fromUtf8(ByLineText), 8, 88);
     copyrightLabel = MakeLabel(this, "copyrightLabel", QString::fromUtf8(CopyrightText), 8, 104);
 

@@ -11,8 +11,8 @@
 #include "userfiles.h"
 #include "weather.h"
 
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -129,14 +129,15 @@ void TMainWindow::showPsychroChart() {
         psychroView->UnitsBox->hide();
         // Saving starts in the user's folder with a name that names the
         // station; the status bar then says where the chart went.
-        psychroView->SaveFileName = [this](QWidget* p, const QString& filter, const QString& suffix) {
-            QFileDialog dialog(p, QStringLiteral("Save chart"),
-                               aerolune::SaveFolder(), filter);
+        psychroView->SaveFileName = [this](QWidget* p, const QString& filter,
+                                           const QString& suffix) {
+            QFileDialog dialog(p, QStringLiteral("Save chart"), aerolune::SaveFolder(), filter);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setDefaultSuffix(suffix);
-            dialog.selectFile(aerolune::StationFileName(
-                *Weather, QStringLiteral("psychrometric chart"), suffix));
-            if (Seams().execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            dialog.selectFile(
+                aerolune::StationFileName(*Weather, QStringLiteral("psychrometric chart"), suffix));
+            if (Seams().execDialog(&dialog) != QDialog::Accepted ||
+                dialog.selectedFiles().isEmpty())
                 return QString();
             const QString name = dialog.selectedFiles().front();
             aerolune::RememberSaveFolder(name);

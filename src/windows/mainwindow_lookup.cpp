@@ -10,10 +10,10 @@
 #include "numconv.h"
 #include "reporttools.h"
 #include "searchindex.h"
-#include "units.h"
 #include "selectfromlist.h"
 #include "textsplit.h"
 #include "uiseams.h"
+#include "units.h"
 #include "weather.h"
 
 #include <QLabel>
@@ -123,15 +123,15 @@ int PositionOf(const std::vector<int>& order, const QStringList& texts, const QS
     const std::string key = aerolune::FoldForSearch(text.toStdString());
     if (key.empty()) return -1;
     for (std::size_t i = 0; i < order.size(); ++i)
-        if (aerolune::FoldForSearch(texts[order[i]].toStdString()) == key) return static_cast<int>(i);
+        if (aerolune::FoldForSearch(texts[order[i]].toStdString()) == key)
+            return static_cast<int>(i);
     return -1;
 }
 
 // The position in order of the place nearest to a position, by the places'
 // third and fourth fields; -1 when no line has a position.
-int NearestPlace(const std::vector<int>& order,
-                 const std::vector<std::vector<std::string>>& fields, double latitude,
-                 double longitude) {
+int NearestPlace(const std::vector<int>& order, const std::vector<std::vector<std::string>>& fields,
+                 double latitude, double longitude) {
     int best = -1;
     double bestDistance = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -194,7 +194,8 @@ void TMainWindow::pickPlace() {
         const QStringList texts = PlaceListTexts(lines);
         const std::vector<int> order = ByName(texts);
         auto dialog = std::make_unique<TSelectFromList>(this);
-        dialog->setWindowTitle(QStringLiteral("Select a place in %1").arg(placeCountryEdit->text()));
+        dialog->setWindowTitle(
+            QStringLiteral("Select a place in %1").arg(placeCountryEdit->text()));
         dialog->ClearItems();
         for (int row : order)
             dialog->AddItem(texts[row]);
@@ -215,7 +216,8 @@ void TMainWindow::pickPlace() {
         // Accept with nothing chosen, or a line without both coordinates,
         // leaves the boxes as they are.
         if (n < 0 || n >= static_cast<int>(order.size())) return;
-        const std::string& line = lines[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])];
+        const std::string& line =
+            lines[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])];
         const auto fields = aerolune::SplitString(line, ',');
         if (fields.size() < 4) return;
         // Capitals by Unicode case mapping: "Köln" gives "KÖLN".

@@ -149,7 +149,8 @@ void TMapWindow::SaveMapImage(const QString& FileName) {
 void TMapWindow::SaveMapAsPngClick() {
     RunCommand(this, [this] {
         const QString name = AskSaveName(
-            this, SaveStartPath(StationFileName(*Weather, QStringLiteral("map"), QStringLiteral("png"))));
+            this,
+            SaveStartPath(StationFileName(*Weather, QStringLiteral("map"), QStringLiteral("png"))));
         if (name.isEmpty()) return;
         const bool existed = QFileInfo::exists(name);
         SaveMapImage(name);

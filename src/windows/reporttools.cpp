@@ -58,8 +58,7 @@ TReportTools::TReportTools(QMainWindow* window, QMenu* fileMenu, std::function<v
     QAction* afterCopy = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isSeparator()) lastSeparator = items[i];
-        if (items[i]->objectName() == QStringLiteral("copyAction") &&
-            i + 1 < items.size())
+        if (items[i]->objectName() == QStringLiteral("copyAction") && i + 1 < items.size())
             afterCopy = items[i + 1];
     }
     fileMenu->insertAction(afterCopy ? afterCopy : lastSeparator, CopyValuesAction);

@@ -1,6 +1,5 @@
 #include "stationsearchbox.h"
 
-
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -75,7 +74,8 @@ void TStationSearchBox::UpdateMatches(const QString& text) {
                 Utf8(m->WMONumber) + QStringLiteral(")"),
             m->Region, m->RecNo);
     // A town: its nearest stations, each with its distance.
-    const QString unit = QString::fromUtf8(aerolune::UnitLabel(aerolune::Quantity::Distance, units));
+    const QString unit =
+        QString::fromUtf8(aerolune::UnitLabel(aerolune::Quantity::Distance, units));
     for (const auto& hit : places) {
         const QString town = Utf8(hit.Place->Name) + QStringLiteral(" (") +
                              Joined({Utf8(hit.Place->Division), Utf8(hit.Place->Country)}) +
@@ -88,7 +88,8 @@ void TStationSearchBox::UpdateMatches(const QString& text) {
                 station->Region, station->RecNo);
     }
     if (FLines.isEmpty() && !text.trimmed().isEmpty()) {
-        const QString none = QStringLiteral("No station or town matches \u201C%1\u201D").arg(text.trimmed());
+        const QString none =
+            QStringLiteral("No station or town matches \u201C%1\u201D").arg(text.trimmed());
         FLines << none;
         FTargets.emplace_back(0, 0);
         auto* item = new QStandardItem(none);
