@@ -221,7 +221,7 @@ void TMainWindow::pickPlace() {
         const auto fields = aerolune::SplitString(line, ',');
         if (fields.size() < 4) return;
         // Capitals by Unicode case mapping: "Köln" gives "KÖLN".
-        ShowText(placeNameEdit, FromBytes(PlaceName(line)).toUpper());
+        ShowText(placeNameEdit, FromBytes(aerolune::UpperCase(PlaceName(line))));
         ShowText(latitudeEdit, FromBytes(fields[2]));
         ShowText(longitudeEdit, FromBytes(fields[3]));
     });
