@@ -479,6 +479,8 @@ TMapWindow* TMainWindow::MapWindow() {
     if (!mapWindow) {
         mapWindow = new TMapWindow(this);
         connect(mapWindow, &TMapWindow::stationLoaded, this, &TMainWindow::UpdateDisplay);
+        connect(mapWindow, &TMapWindow::saved, statusLine,
+                [this](const QString& m) { statusLine->showMessage(m); });
         FollowStation();
     }
     return mapWindow;

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -155,7 +154,7 @@ void TMapWindow::SaveMapAsPngClick() {
         const bool existed = QFileInfo::exists(name);
         SaveMapImage(name);
         RememberSaveFolder(name);
-        if (MainWindow) MainWindow->statusBar()->showMessage(SavedMessage(name, existed));
+        emit saved(SavedMessage(name, existed));
     });
 }
 
