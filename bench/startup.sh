@@ -1,27 +1,55 @@
 #!/usr/bin/env bash
-# Start-up of the viewer to its first mapped window on the shipped data, and
-# its resident memory then, measured from outside under Xvfb.
-# Usage: bench/startup.sh [BIN_DIR] [RUNS]   (needs xvfb-run and xdotool)
+# Start-up of the viewer to its first mapped window on the shipped data, side
+# by side with a bare Qt window of 20 labels (bare_window) in the same X
+# server, taken in turns; prints each run, the medians, their ratio and the
+# viewer's resident memory. The viewer runs with a home folder of its own, so
+# every run starts alike and nothing of the user's is read or written.
+# Usage: bench/startup.sh [BIN_DIR] [RUNS]   (needs xvfb-run and xwininfo)
 set -euo pipefail
 BIN="${1:-$(cd "$(dirname "$0")/.." && pwd)/build-release/bin}"
-RUNS="${2:-5}"
+RUNS="${2:-11}"
 if [[ -z "${AEROLUNE_IN_XVFB:-}" ]]; then
-  AEROLUNE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN" "$RUNS"
+  AEROLUNE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$BIN" "$RUNS"
 fi
 cd "$BIN"
-for i in $(seq "$RUNS"); do
+[[ -x ./bare_window ]] || { echo "bare_window is not built in $BIN" >&2; exit 2; }
+HOME_DIR="$(mktemp -d)"
+trap 'grep -v XDG_RUNTIME_DIR "$HOME_DIR/stderr.log" >&2 || true; rm -rf "$HOME_DIR"' EXIT
+
+# Starts $2 and sets MS to the milliseconds until a window titled $1 is
+# mapped, PID to its process id.
+mapped_after() {
+  local title="$1"; shift
+  local t0 t1
   t0=$(date +%s%N)
-  ./aerolune 2>/dev/null & pid=$!
+  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_CACHE_HOME="$HOME_DIR/.cache" \
+    "$@" >/dev/null 2>>"$HOME_DIR/stderr.log" & PID=$!
   # Poll every 10 ms: xdotool's own --sync waits half a second between tries.
   for _ in $(seq 3000); do
     # grep -c reads the whole listing: with -q it could close the pipe early
     # and, under pipefail, fail the pipeline even on a match.
-    [[ $(xwininfo -root -tree 2>/dev/null | grep -c '"Aerolune Viewer"' || true) -gt 0 ]] && break
+    [[ $(xwininfo -root -tree 2>/dev/null | grep -c "\"$title\"" || true) -gt 0 ]] && break
     sleep 0.01
   done
   t1=$(date +%s%N)
+  MS=$(( (t1 - t0) / 1000000 ))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+bare=() viewer=()
+for i in $(seq "$RUNS"); do
+  mapped_after "Bare Qt Window" ./bare_window
+  b=$MS
+  kill "$PID"; wait "$PID" 2>/dev/null || true
+  mapped_after "Aerolune Viewer" ./aerolune
+  v=$MS
   sleep 0.3
-  rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
-  echo "run $i: window mapped after $(( (t1 - t0) / 1000000 )) ms, resident $(( rss / 1024 )) MB"
-  kill $pid; wait $pid 2>/dev/null || true
+  rss=$(awk '/VmRSS/ {print $2}' "/proc/$PID/status" 2>/dev/null || echo 0)
+  kill "$PID"; wait "$PID" 2>/dev/null || true
+  bare+=("$b") viewer+=("$v")
+  echo "run $i: bare window $b ms, viewer $v ms, viewer resident $(( rss / 1024 )) MB"
 done
+mb=$(printf '%s\n' "${bare[@]}" | median)
+mv=$(printf '%s\n' "${viewer[@]}" | median)
+echo "median of $RUNS: bare window $mb ms, viewer $mv ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"

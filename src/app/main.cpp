@@ -1,14 +1,15 @@
 // Start-up: the number format and the folders first, then the one station
 // record, then the application object and the windows.
 #include "aboutform.h"
-#include "browsewindow.h"
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -41,25 +42,27 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
-    QApplication::setApplicationName(QStringLiteral("Aerolune"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    // One settings file; the values of the file of earlier versions are
+    // brought over once.
+    aerolune::UseSettingsFile();
+    aerolune::MergeOldSettings(aerolune::OldSettingsFile());
     QGuiApplication::setDesktopFileName(QStringLiteral("aerolune"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("aerolune"), QIcon(TAboutForm::Emblem())));
 
-    // The windows, in this order; the first is the main window.
+    // The main window; the browse window and the About box are made by the
+    // commands that first show them (the first frame needs neither), as
+    // children of the main window.
     auto main = std::make_unique<TMainWindow>();
     MainWindow = main.get();
-    auto browse = std::make_unique<TBrowseWindow>(main.get());
-    BrowseWindow = browse.get();
-    auto about = std::make_unique<TAboutForm>(main.get());
-    AboutForm = about.get();
     main->show();
+    // The icon theme is searched once the window is up.
+    QTimer::singleShot(0, [] {
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("aerolune"), QIcon(TAboutForm::Emblem())));
+    });
     const int rc = app.exec();
 
     AboutForm = nullptr;
-    about.reset();
     BrowseWindow = nullptr;
-    browse.reset();
     MainWindow = nullptr;
     main.reset();
     Weather = nullptr;

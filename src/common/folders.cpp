@@ -16,6 +16,7 @@ namespace aerolune {
 std::string AppFolder;
 bool AppFolderInstalled = false;
 std::string UserDataFolder;
+std::string CacheFolder;
 std::string AppExeName;
 std::string AppExeBaseName;
 int AppMessageId = 0;
@@ -76,11 +77,9 @@ void InitFolders(const std::string& exePath) {
 
     const std::string d = DocumentsFolder() + "/";
     UserDataFolder = d + "Quorvane/" + AppExeBaseName + "/";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(UserDataFolder, ec)) {
-        std::filesystem::create_directories(UserDataFolder, ec);
-        if (!std::filesystem::is_directory(UserDataFolder, ec)) UserDataFolder = AppFolder;
-    }
+    std::string cache = FirstLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.empty()) cache = d;
+    CacheFolder = AddBackslash(cache) + "aerolune/";
 
     // Registered once, the way the program announces itself to other
     // instances; nothing in the program sends or handles it.
@@ -90,8 +89,15 @@ void InitFolders(const std::string& exePath) {
 std::string OutputFolder() {
     // An installed data folder belongs to the package: nothing of a user's
     // is written into it, whoever runs the program.
-    if (AppFolderInstalled && !UserDataFolder.empty()) return UserDataFolder;
-    return WritableFolder(AppFolder, UserDataFolder);
+    const std::string folder = AppFolderInstalled && !UserDataFolder.empty()
+                                   ? UserDataFolder
+                                   : WritableFolder(AppFolder, UserDataFolder);
+    if (folder == UserDataFolder) {
+        // A folder that cannot be made is named by the write that fails.
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    return folder;
 }
 
 } // namespace aerolune

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -74,13 +75,26 @@ TAboutForm::TAboutForm(QWidget* parent, const std::string& exeName)
     large.setPixelSize(19);
     nameLabel->setFont(large);
     nameLabel->adjustSize();
-    versionLabel = MakeLabel(this, "versionLabel", QStringLiteral("Version 1.0.0.0"), 8, 53);
+    // Until the version block is read, and where it cannot be, the version
+    // the program was built as.
+    versionLabel =
+        MakeLabel(this, "versionLabel",
+                  QStringLiteral("Version: ") + QString::fromLatin1(AEROLUNE_VERSION), 8, 53);
     byLineLabel = MakeLabel(this, "byLineLabel", QString::fromUtf8(ByLineText), 8, 88);
     copyrightLabel = MakeLabel(this, "copyrightLabel", QString::fromUtf8(CopyrightText), 8, 104);
 
     bottomBevel = new TTopLineBevel(this);
     bottomBevel->setObjectName(QStringLiteral("bottomBevel"));
     bottomBevel->setGeometry(0, height() - 32, width(), 32);
+    // A window manager may draw no close box on a tool window: the box
+    // closes from its own button too (Enter and Escape as well).
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    closeButton->adjustSize();
+    closeButton->move(width() - 8 - closeButton->width(),
+                      height() - 16 - closeButton->height() / 2 + 1);
+    connect(closeButton, &QPushButton::clicked, this, &TAboutForm::close);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -12,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QMouseEvent;
+class QPushButton;
 
 class TAboutForm : public QDialog {
     Q_OBJECT
@@ -36,6 +37,7 @@ class TAboutForm : public QDialog {
     QLabel* byLineLabel = nullptr;
     QLabel* copyrightLabel = nullptr;
     QFrame* bottomBevel = nullptr;
+    QPushButton* closeButton = nullptr;
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -30,8 +31,10 @@ struct FillGuard {
 
 TBrowseWindow::TBrowseWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("browseWindow"));
-    setWindowTitle(QStringLiteral("Aerolune Viewer"));
-    resize(161, 320);
+    // A title of its own, so the window list tells it from the main window,
+    // and room for long country and station names.
+    setWindowTitle(QStringLiteral("Browse stations"));
+    resize(260, 460);
     move(96, 76);
 
     auto* layout = new QVBoxLayout(this);
@@ -52,7 +55,7 @@ TBrowseWindow::TBrowseWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     stationList->setObjectName(QStringLiteral("stationList"));
     listSplitter->addWidget(countryList);
     listSplitter->addWidget(stationList);
-    listSplitter->setSizes({320 - 21 - 4 - 162, 162});
+    listSplitter->setSizes({460 - 21 - 4 - 240, 240});
     layout->addWidget(listSplitter, 1);
 
     connect(regionCombo, &QComboBox::currentIndexChanged, this, [this] {
@@ -86,6 +89,15 @@ bool TBrowseWindow::eventFilter(QObject* watched, QEvent* e) {
             if (watched == list->viewport()) FPressRow = list->currentRow();
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TBrowseWindow::keyPressEvent(QKeyEvent* e) {
+    // Escape hides the window, as closing it does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool TBrowseWindow::event(QEvent* e) {

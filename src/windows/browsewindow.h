@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QListWidget;
 class QSplitter;
 
@@ -35,6 +36,7 @@ class TBrowseWindow : public QWidget {
 
   protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

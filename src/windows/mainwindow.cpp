@@ -12,6 +12,7 @@
 #include "uiseams.h"
 #include "weather.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,13 +23,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 using aerolune::FormatFixed;
 using aerolune::FromBytes;
@@ -39,6 +48,11 @@ namespace {
 // The settings keys of the main window, each used for reading and writing.
 const char* const GeometryKey = "MainWindow/geometry";
 const char* const SplitterKey = "MainWindow/splitter";
+// The station and the lookup tab shown last, to come back to at the next start.
+const char* const RegionKey = "MainWindow/region";
+const char* const RowKey = "MainWindow/row";
+const char* const WmoKey = "MainWindow/wmo";
+const char* const TabKey = "MainWindow/tab";
 
 // The designed client area, the status bar included: the window's default
 // and smallest size.
@@ -209,7 +223,63 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
         this, fileMenu, [this] { UpdateDisplay(); },
         [this] { return profileMonthCombo->currentData().toInt(); });
     SetupUserData();
-    showStartStation();
+    if (!ShowLastStation()) showStartStation();
+    if (!FGeometryRestored) FitReport();
+}
+
+bool TMainWindow::ShowLastStation() {
+    QSettings settings;
+    const int tab = settings.value(QLatin1String(TabKey), -1).toInt();
+    if (tab >= 0 && tab < lookupTabs->count()) lookupTabs->setCurrentIndex(tab);
+    const int region = settings.value(QLatin1String(RegionKey), 0).toInt();
+    const int row = settings.value(QLatin1String(RowKey), 0).toInt();
+    const std::string wmo = settings.value(QLatin1String(WmoKey)).toString().toStdString();
+    if (region < 1 || region > 7 || row < 1 || wmo.empty()) return false;
+    // The row must still hold the station it held: the data may have changed
+    // since. Anything else starts at the designed first station, silently.
+    try {
+        Weather->SetRegion(region);
+        Weather->LoadStation(row);
+    } catch (...) {
+        return false;
+    }
+    if (Weather->Region != region || Weather->RecNo != row || Weather->WMONumber != wmo)
+        return false;
+    return RunCommand(this, [this] {
+        reportLines.clear();
+        UpdateDisplay();
+    });
+}
+
+void TMainWindow::FitReport() {
+    // The report page's widest table at its natural width (no cell wraps),
+    // beside the left column, as far as the screen allows; never below the
+    // designed size.
+    std::unique_ptr<QTextDocument> page(reportView->document()->clone());
+    page->setTextWidth(-1);
+    QAbstractTextDocumentLayout* layout = page->documentLayout();
+    qreal tables = 0;
+    for (QTextFrame* frame : page->rootFrame()->childFrames())
+        tables = std::max(tables, layout->frameBoundingRect(frame).width());
+    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
+                            2 * reportView->frameWidth() +
+                            reportView->verticalScrollBar()->sizeHint().width() + 8;
+    const int leftWidth = mainSplitter->widget(0)->minimumSizeHint().width();
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    QSize wanted(margins.left() + leftWidth + mainSplitter->handleWidth() + reportWidth +
+                     margins.right(),
+                 std::max(height(), 720));
+    QRect free(QPoint(0, 0), wanted);
+    if (const QScreen* screen = this->screen()) {
+        free = screen->availableGeometry();
+        // The window frame takes a little beyond the client area.
+        wanted = wanted.boundedTo(free.size() - QSize(16, 48));
+    }
+    resize(wanted.expandedTo(minimumSize()));
+    move(free.topLeft() + QPoint(std::max(0, (free.width() - width()) / 2),
+                                 std::max(0, (free.height() - height() - 32) / 2)));
+    // The left column keeps its size; the report takes the rest.
+    mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
 }
 
 void TMainWindow::BuildStepActions() {
@@ -230,7 +300,7 @@ void TMainWindow::BuildStepActions() {
 void TMainWindow::ReadSettings() {
     QSettings settings;
     const QByteArray geometry = settings.value(QLatin1String(GeometryKey)).toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    if (!geometry.isEmpty()) FGeometryRestored = restoreGeometry(geometry);
     const QByteArray split = settings.value(QLatin1String(SplitterKey)).toByteArray();
     if (!split.isEmpty()) mainSplitter->restoreState(split);
 }
@@ -239,6 +309,12 @@ void TMainWindow::WriteSettings() const {
     QSettings settings;
     settings.setValue(QLatin1String(GeometryKey), saveGeometry());
     settings.setValue(QLatin1String(SplitterKey), mainSplitter->saveState());
+    settings.setValue(QLatin1String(TabKey), lookupTabs->currentIndex());
+    if (Weather && Weather->Region >= 1 && Weather->RecNo >= 1 && !Weather->WMONumber.empty()) {
+        settings.setValue(QLatin1String(RegionKey), Weather->Region);
+        settings.setValue(QLatin1String(RowKey), Weather->RecNo);
+        settings.setValue(QLatin1String(WmoKey), QString::fromStdString(Weather->WMONumber));
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -258,28 +334,28 @@ void TMainWindow::BuildMenu() {
     };
     fileMenu = mainMenu->addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    browseAction = action(fileMenu, "browseAction", QStringLiteral("Browse..."));
+    browseAction = action(fileMenu, "browseAction", QStringLiteral("&Browse..."));
     importRecordAction =
-        action(fileMenu, "importRecordAction", QStringLiteral("Import ASHRAE record"));
+        action(fileMenu, "importRecordAction", QStringLiteral("&Import ASHRAE record"));
     fileMenu->addSeparator();
-    copyAction = action(fileMenu, "copyAction", QStringLiteral("&Copy to Windows Clipboard"));
-    exportTextAction = action(fileMenu, "exportTextAction", QStringLiteral("&Export to text"));
-    exportXmlAction = action(fileMenu, "exportXmlAction", QStringLiteral("Export to& XML"));
-    saveMapAction = action(fileMenu, "saveMapAction", QStringLiteral("Save map as &PNG..."));
+    copyAction = action(fileMenu, "copyAction", QStringLiteral("&Copy to Clipboard"));
+    exportTextAction = action(fileMenu, "exportTextAction", QStringLiteral("Export to &text"));
+    exportXmlAction = action(fileMenu, "exportXmlAction", QStringLiteral("Export to &XML"));
+    saveMapAction = action(fileMenu, "saveMapAction", QStringLiteral("Save &map as PNG..."));
     fileMenu->addSeparator();
     exitAction = action(fileMenu, "exitAction", QStringLiteral("&Exit"));
     connect(exitAction, &QAction::triggered, this, &TMainWindow::exitProgram);
 
     searchMenu = mainMenu->addMenu(QStringLiteral("&Search"));
     searchMenu->setObjectName(QStringLiteral("searchMenu"));
-    highestMenu = searchMenu->addMenu(QStringLiteral("highest"));
+    highestMenu = searchMenu->addMenu(QStringLiteral("&highest"));
     highestMenu->setObjectName(QStringLiteral("highestMenu"));
-    highestDryBulbAction = action(highestMenu, "highestDryBulbAction", QStringLiteral("Dry bulb"));
-    highestWetBulbAction = action(highestMenu, "highestWetBulbAction", QStringLiteral("Wet bulb"));
-    lowestMenu = searchMenu->addMenu(QStringLiteral("Lowest"));
+    highestDryBulbAction = action(highestMenu, "highestDryBulbAction", QStringLiteral("&Dry bulb"));
+    highestWetBulbAction = action(highestMenu, "highestWetBulbAction", QStringLiteral("&Wet bulb"));
+    lowestMenu = searchMenu->addMenu(QStringLiteral("&Lowest"));
     lowestMenu->setObjectName(QStringLiteral("lowestMenu"));
-    lowestDryBulbAction = action(lowestMenu, "lowestDryBulbAction", QStringLiteral("Dry bulb"));
-    lowestWetBulbAction = action(lowestMenu, "lowestWetBulbAction", QStringLiteral("Wet bulb"));
+    lowestDryBulbAction = action(lowestMenu, "lowestDryBulbAction", QStringLiteral("&Dry bulb"));
+    lowestWetBulbAction = action(lowestMenu, "lowestWetBulbAction", QStringLiteral("&Wet bulb"));
 
     viewMenu = mainMenu->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
@@ -382,6 +458,7 @@ void TMainWindow::UpdateDisplay() {
     latitudeSideLabel->setText(QString::fromStdString(w.LatitudeWord()));
     longitudeSideLabel->setText(QString::fromStdString(w.LongitudeWord()));
     ShowText(wmoNumberEdit, FromBytes(w.WMONumber));
+    if (ReportTools) ReportTools->StationShown();
     ShowReport();
     DrawProfile();
     FollowStation();
@@ -405,6 +482,8 @@ TMapWindow* TMainWindow::MapWindow() {
     if (!mapWindow) {
         mapWindow = new TMapWindow(this);
         connect(mapWindow, &TMapWindow::stationLoaded, this, &TMainWindow::UpdateDisplay);
+        connect(mapWindow, &TMapWindow::saved, statusLine,
+                [this](const QString& m) { statusLine->showMessage(m); });
         FollowStation();
     }
     return mapWindow;

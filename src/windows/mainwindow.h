@@ -173,4 +173,11 @@ class TMainWindow : public QMainWindow {
     // The window's size, place and splitter position of the last run.
     void ReadSettings();
     void WriteSettings() const;
+    // Shows the station of the last run when its row still holds it; false
+    // when there is none to show.
+    bool ShowLastStation();
+    // Without a size of the last run: wide enough for the report page, inside
+    // the screen, centred on it.
+    void FitReport();
+    bool FGeometryRestored = false;
 };

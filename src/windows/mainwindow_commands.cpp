@@ -8,11 +8,17 @@
 #include "lineio.h"
 #include "psychroview.h"
 #include "uiseams.h"
+#include "userfiles.h"
 #include "weather.h"
 
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -35,7 +41,8 @@ struct RestoreCurrentDir {
 } // namespace
 
 void TMainWindow::showBrowseWindow() {
-    RunCommand(this, [] {
+    RunCommand(this, [this] {
+        if (!BrowseWindow) BrowseWindow = new TBrowseWindow(this);
         BrowseWindow->show();
         BrowseWindow->raise();
         BrowseWindow->activateWindow();
@@ -49,7 +56,7 @@ void TMainWindow::importRecord() {
     RunCommand(this, [this] {
         RestoreCurrentDir restore;
         const QString fileName =
-            Seams().openFileName(this, QString(), QStringLiteral("ASHRAE tbl (*.tbl)"),
+            Seams().openFileName(this, aerolune::SaveFolder(), QStringLiteral("ASHRAE tbl (*.tbl)"),
                                  QStringLiteral("tbl"), QStringLiteral("*.tbl"));
         if (fileName.isEmpty()) return;
         Weather->ImportWDV(fileName.toStdString());
@@ -58,13 +65,14 @@ void TMainWindow::importRecord() {
 }
 
 void TMainWindow::copyRecord() {
-    RunCommand(this, [] {
+    RunCommand(this, [this] {
         std::vector<std::string> lines;
         Weather->ExportText(lines);
         std::string text;
         for (const auto& l : lines)
             text += l + "\r\n";
         QGuiApplication::clipboard()->setText(aerolune::FromBytes(text));
+        statusLine->showMessage(QStringLiteral("The station's listing is on the clipboard"));
     });
 }
 
@@ -75,8 +83,14 @@ void TMainWindow::ExportAndOpen(bool xml) {
     else
         Weather->ExportText(lines);
     const std::string fileName = aerolune::OutputFolder() + (xml ? "clima.xml" : "clima.txt");
+    // The export keeps its one name, so the status bar says where it went and
+    // that an earlier export was replaced.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(fileName, ec);
     aerolune::SaveLines(fileName, lines);
-    Seams().shellOpen(QString::fromStdString(fileName));
+    const QString path = QString::fromStdString(fileName);
+    statusLine->showMessage(aerolune::SavedMessage(path, existed));
+    Seams().shellOpen(path);
 }
 
 void TMainWindow::exportText() {
@@ -113,6 +127,30 @@ void TMainWindow::showPsychroChart() {
         psychroView->setWindowFlag(Qt::Window);
         // Units follow View > Units here.
         psychroView->UnitsBox->hide();
+        // Saving starts in the user's folder with a name that names the
+        // station; the status bar then says where the chart went.
+        psychroView->SaveFileName = [this](QWidget* p, const QString& filter,
+                                           const QString& suffix) {
+            QFileDialog dialog(p, QStringLiteral("Save chart"), aerolune::SaveFolder(), filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(suffix);
+            dialog.selectFile(
+                aerolune::StationFileName(*Weather, QStringLiteral("psychrometric chart"), suffix));
+            if (Seams().execDialog(&dialog) != QDialog::Accepted ||
+                dialog.selectedFiles().isEmpty())
+                return QString();
+            const QString name = dialog.selectedFiles().front();
+            aerolune::RememberSaveFolder(name);
+            const bool existed = QFileInfo::exists(name);
+            const QDateTime asked = QDateTime::currentDateTime().addSecs(-1);
+            // The chart is written after this returns.
+            QTimer::singleShot(0, this, [this, name, existed, asked] {
+                const QFileInfo saved(name);
+                if (saved.exists() && saved.lastModified() >= asked)
+                    statusLine->showMessage(aerolune::SavedMessage(name, existed));
+            });
+            return name;
+        };
         FollowStation();
     }
     psychroView->show();
@@ -129,7 +167,10 @@ void TMainWindow::openMailPage() {
 }
 
 void TMainWindow::showAbout() {
-    RunCommand(this, [] {
-        if (AboutForm) Seams().execDialog(AboutForm);
+    RunCommand(this, [this] {
+        // Made on first use: reading the version block is no work for the
+        // first frame. An error there is shown, and the box still opens.
+        if (!AboutForm) AboutForm = new TAboutForm(this);
+        Seams().execDialog(AboutForm);
     });
 }

@@ -9,15 +9,17 @@
 #include "lineio.h"
 #include "numconv.h"
 #include "reporttools.h"
-#include "units.h"
+#include "searchindex.h"
 #include "selectfromlist.h"
 #include "textsplit.h"
 #include "uiseams.h"
+#include "units.h"
 #include "weather.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -98,21 +100,69 @@ QStringList PlaceListTexts(const std::vector<std::string>& lines) {
     return texts;
 }
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+// The order of a pick list: by name, letter case and accents aside ("Ålesund"
+// among the A), equal names in file order. Gives the rows of texts in that
+// order.
+std::vector<int> ByName(const QStringList& texts) {
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(aerolune::FoldForSearch(t.toStdString()));
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+    });
+    return order;
+}
+
+// The position in order of the first row whose text equals text, letter case
+// and accents aside; -1 for none.
+int PositionOf(const std::vector<int>& order, const QStringList& texts, const QString& text) {
+    const std::string key = aerolune::FoldForSearch(text.toStdString());
+    if (key.empty()) return -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (aerolune::FoldForSearch(texts[order[i]].toStdString()) == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The position in order of the place nearest to a position, by the places'
+// third and fourth fields; -1 when no line has a position.
+int NearestPlace(const std::vector<int>& order, const std::vector<std::vector<std::string>>& fields,
+                 double latitude, double longitude) {
+    int best = -1;
+    double bestDistance = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& f = fields[static_cast<std::size_t>(order[i])];
+        double lat = 0, lon = 0;
+        if (f.size() < 4 || !aerolune::TryStrToFloat(f[2], lat) ||
+            !aerolune::TryStrToFloat(f[3], lon))
+            continue;
+        const double d = aerolune::GreatCircleKm(latitude, longitude, lat, lon);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace
 
 void TMainWindow::pickPlaceCountry() {
     RunCommand(this, [this] {
-        const auto entries = CountryCodes();
+        QStringList names;
+        for (const auto& [code, name] : CountryCodes())
+            names << FromBytes(name);
+        const std::vector<int> order = ByName(names);
         auto dialog = std::make_unique<TSelectFromList>(this);
+        dialog->setWindowTitle(QStringLiteral("Select a country"));
         dialog->ClearItems();
-        for (const auto& [code, name] : entries)
-            dialog->AddItem(FromBytes(name));
+        for (int row : order)
+            dialog->AddItem(names[row]);
+        dialog->OpenAt(PositionOf(order, names, placeCountryEdit->text()));
         if (dialog->ShowModal() == TSelectFromList::mrOk) {
             ShowText(placeCountryEdit, dialog->SelectedText());
             ShowText(placeNameEdit, QString());
@@ -141,20 +191,37 @@ void TMainWindow::pickPlace() {
             while (file.ReadLine(line))
                 lines.push_back(line);
         }
+        const QStringList texts = PlaceListTexts(lines);
+        const std::vector<int> order = ByName(texts);
         auto dialog = std::make_unique<TSelectFromList>(this);
+        dialog->setWindowTitle(
+            QStringLiteral("Select a place in %1").arg(placeCountryEdit->text()));
         dialog->ClearItems();
-        for (const QString& text : PlaceListTexts(lines))
-            dialog->AddItem(text);
+        for (int row : order)
+            dialog->AddItem(texts[row]);
+        // It opens at the place in the box, else at the place nearest to the
+        // current station.
+        int current = PositionOf(order, texts, placeNameEdit->text());
+        if (current < 0) {
+            std::vector<std::vector<std::string>> fields;
+            fields.reserve(lines.size());
+            for (const auto& l : lines)
+                fields.push_back(aerolune::SplitString(l, ','));
+            current = NearestPlace(order, fields, Weather->Latitude, Weather->Longitude);
+        }
+        dialog->OpenAt(current);
         if (dialog->ShowModal() != TSelectFromList::mrOk) return;
         // The line chosen gives the position, also where names repeat.
         const int n = dialog->SelectedIndex();
         // Accept with nothing chosen, or a line without both coordinates,
         // leaves the boxes as they are.
-        if (n < 0 || n >= static_cast<int>(lines.size())) return;
-        const std::string& line = lines[static_cast<std::size_t>(n)];
+        if (n < 0 || n >= static_cast<int>(order.size())) return;
+        const std::string& line =
+            lines[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])];
         const auto fields = aerolune::SplitString(line, ',');
         if (fields.size() < 4) return;
-        ShowText(placeNameEdit, FromBytes(UpperAscii(PlaceName(line))));
+        // Capitals by Unicode case mapping: "Köln" gives "KÖLN".
+        ShowText(placeNameEdit, FromBytes(aerolune::UpperCase(PlaceName(line))));
         ShowText(latitudeEdit, FromBytes(fields[2]));
         ShowText(longitudeEdit, FromBytes(fields[3]));
     });

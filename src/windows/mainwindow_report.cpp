@@ -1,9 +1,10 @@
 // The report page: the template with its tags replaced by the current
-// station's values, saved beside the template (or in the user's folder when the
-// program's folder is read-only) and shown in reportView.
+// station's values, saved in the user's cache folder and shown in reportView.
+// Where the cache cannot be written the page is shown from memory.
 #include "mainwindow.h"
 
 #include "designvalues.h"
+#include "errors.h"
 #include "fixedpoint.h"
 #include "folders.h"
 #include "globals.h"
@@ -35,16 +36,23 @@ void TMainWindow::ShowReport() {
     for (const auto& l : lines)
         reportLines << aerolune::FromBytes(l);
 
-    // Beside the template, or in the user's folder when the program's own
-    // folder is read-only.
-    const std::string output = aerolune::OutputFolder();
-    if (output != aerolune::AppFolder) {
+    // A page of its own for every run would be a file nobody asked for: the
+    // cache holds one, rewritten on each refresh, which any browser opens.
+    const std::string pageName = aerolune::CacheFolder + "Report/climate.htm";
+    bool saved = !aerolune::CacheFolder.empty();
+    if (saved) {
         std::error_code ec;
-        std::filesystem::create_directories(output + "Report", ec);
+        std::filesystem::create_directories(aerolune::CacheFolder + "Report", ec);
+        try {
+            aerolune::SaveLines(pageName, lines);
+        } catch (const aerolune::EInOutError&) {
+            saved = false;
+        }
     }
-    const std::string pageName = output + "Report/climate.htm";
-    aerolune::SaveLines(pageName, lines);
-
+    if (!saved) {
+        reportView->setHtml(aerolune::FromBytes(content));
+        return;
+    }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(pageName));
     if (reportView->source() == url)
         reportView->reload();

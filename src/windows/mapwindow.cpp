@@ -8,10 +8,12 @@
 #include "mapwidget.h"
 #include "screenfit.h"
 #include "uiseams.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -166,9 +168,14 @@ void TMapWindow::SaveMapImage(const QString& FileName) {
 
 void TMapWindow::SaveMapAsPngClick() {
     RunCommand(this, [this] {
-        const QString name =
-            AskSaveName(this, QString::fromStdString(aerolune::AppFolder) + QStringLiteral("map.png"));
-        if (!name.isEmpty()) SaveMapImage(name);
+        const QString name = AskSaveName(
+            this,
+            SaveStartPath(StationFileName(*Weather, QStringLiteral("map"), QStringLiteral("png"))));
+        if (name.isEmpty()) return;
+        const bool existed = QFileInfo::exists(name);
+        SaveMapImage(name);
+        RememberSaveFolder(name);
+        emit saved(SavedMessage(name, existed));
     });
 }
 

@@ -54,6 +54,8 @@ class TMapWindow : public QWidget {
     // record refreshes. Emitted inside the command, so that an error while
     // refreshing is reported as the command's.
     void stationLoaded();
+    // A map image was saved: the status bar's word on where it went.
+    void saved(const QString& Message);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -9,18 +9,20 @@
 #include "uiseams.h"
 #include "unitsetting.h"
 #include "userdata.h"
+#include "userfiles.h"
 #include "weather.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolBar>
 
 
@@ -57,8 +59,7 @@ TReportTools::TReportTools(QMainWindow* window, QMenu* fileMenu, std::function<v
     QAction* afterCopy = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isSeparator()) lastSeparator = items[i];
-        if (items[i]->text().contains(QStringLiteral("Copy to Windows Clipboard")) &&
-            i + 1 < items.size())
+        if (items[i]->objectName() == QStringLiteral("copyAction") && i + 1 < items.size())
             afterCopy = items[i + 1];
     }
     fileMenu->insertAction(afterCopy ? afterCopy : lastSeparator, CopyValuesAction);
@@ -111,6 +112,18 @@ TReportTools::TReportTools(QMainWindow* window, QMenu* fileMenu, std::function<v
     SearchBox->BeforeSearch = [this] {
         if (!FIndexBuilt) BuildIndex();
     };
+    SearchBox->Units = [this] { return FUnits; };
+    connect(SearchBox, &TStationSearchBox::Message, this,
+            [this](const QString& text) { FWindow->statusBar()->showMessage(text); });
+}
+
+void TReportTools::StationShown() {
+    // A query of the station before is no longer what the window shows.
+    const std::string shown = std::to_string(Weather->Region) + '/' +
+                              std::to_string(Weather->RecNo) + '/' + Weather->WMONumber;
+    if (shown == FShownStation) return;
+    FShownStation = shown;
+    if (!SearchBox->text().isEmpty()) SearchBox->clear();
 }
 
 void TReportTools::SetUnits(UnitSystem Units) {
@@ -127,6 +140,7 @@ void TReportTools::BuildIndex() {
     // reads it; the search covers the others.
     RunCommand(FWindow, [this] { FIndex.LoadRegionFiles(true); });
     RunCommand(FWindow, [this] { AddKeptStations(FIndex); });
+    RunCommand(FWindow, [this] { FIndex.LoadPlaceFiles(AppFolder + "Data/Places/"); });
     FIndexBuilt = true;
 }
 
@@ -146,17 +160,19 @@ void TReportTools::PrintReport() {
 
 void TReportTools::SaveReportAsPdf() {
     RunCommand(FWindow, [this] {
-        const QString suggested = QDir(QString::fromStdString(UserDataFolder))
-                                      .filePath(ReportPdfName(*Weather));
         QString fileName = Seams().saveFileName(FWindow, QStringLiteral("Save report as PDF"),
-                                                suggested, QStringLiteral("PDF files (*.pdf)"));
+                                                SaveStartPath(ReportPdfName(*Weather)),
+                                                QStringLiteral("PDF files (*.pdf)"));
         if (fileName.isEmpty()) return;
         if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             fileName += QStringLiteral(".pdf");
+        const bool existed = QFileInfo::exists(fileName);
         const TReportSheet sheet =
             MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
                             AppFolder + "Data/SOURCES.csv", UserOriginHtml(), UserSourceText());
         SaveReportPdf(fileName, sheet, FUnits);
+        RememberSaveFolder(fileName);
+        FWindow->statusBar()->showMessage(SavedMessage(fileName, existed));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 
 class QAction;
 class QActionGroup;
@@ -31,8 +32,9 @@ class TReportTools : public QObject {
     aerolune::UnitSystem Units() const { return FUnits; }
     void SetUnits(aerolune::UnitSystem Units);
 
-    // Reads every region file into the search index; the search field does
-    // so on its first lookup, so that start-up does not wait for it.
+    // Reads every region file and the place lists into the search index; the
+    // search field does so when it first takes the focus, so that start-up
+    // does not wait for it.
     void BuildIndex();
     // The next lookup reads the index again (the kept stations changed).
     void InvalidateIndex() { FIndexBuilt = false; }
@@ -46,6 +48,8 @@ class TReportTools : public QObject {
     // Loads the station of a region file's row (or of the kept stations,
     // region MyStationsRegion) and refreshes the window.
     void GoToStation(int Region, int RecNo);
+    // Called by every refresh: a change of station empties the search field.
+    void StationShown();
 
     QAction* PrintAction = nullptr;
     QAction* SavePdfAction = nullptr;
@@ -64,4 +68,5 @@ class TReportTools : public QObject {
     aerolune::UnitSystem FUnits;
     aerolune::TSearchIndex FIndex;
     bool FIndexBuilt = false;
+    std::string FShownStation; // region, row and WMO number last shown
 };

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TSelectFromList::TSelectFromList(QWidget* parent) : QDialog(parent) {
@@ -13,7 +14,8 @@ TSelectFromList::TSelectFromList(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Select..."));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    resize(214, 246);
+    // Room for long names and a good part of a long list at once.
+    resize(320, 440);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,9 +65,20 @@ void TSelectFromList::AddItem(const QString& S) {
     itemList->addItem(S);
 }
 
+void TSelectFromList::OpenAt(int Row) {
+    if (Row < 0 || Row >= itemList->count()) return;
+    itemList->setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
+    itemList->scrollToItem(itemList->item(Row), QAbstractItemView::PositionAtCenter);
+}
+
 int TSelectFromList::ShowModal() {
     setResult(0);
     itemList->setFocus();
+    // The entry it opens at stands in the middle once the list has its size.
+    QTimer::singleShot(0, this, [this] {
+        if (QListWidgetItem* item = itemList->currentItem())
+            itemList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    });
     aerolune::Seams().execDialog(this);
     return result() == mrOk ? mrOk : mrCancel;
 }

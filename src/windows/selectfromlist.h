@@ -22,6 +22,9 @@ class TSelectFromList : public QDialog {
     QString SelectedText() const { return FSelectedText; }
     // The row of the item picked, -1 for none: it tells equal texts apart.
     int SelectedIndex() const { return FSelectedIndex; }
+    // Opens the list at item Row (shown, highlighted and chosen, so Accept
+    // takes it); a row outside the list opens at the top with nothing chosen.
+    void OpenAt(int Row);
     // Shows the dialog modally, the list holding the keyboard focus: 1 after
     // Accept (also Enter or a double-click on an item), 2 after Cancel, Escape
     // or the close box.

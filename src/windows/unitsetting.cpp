@@ -6,20 +6,15 @@ namespace aerolune {
 
 namespace {
 const char* const UnitsKey = "View/Units";
-
-QSettings Settings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Aerolune"),
-                     QStringLiteral("Aerolune"));
-}
 } // namespace
 
 UnitSystem LoadUnitSystem() {
-    const auto u = ParseUnitSystem(Settings().value(UnitsKey).toString().toStdString());
+    const auto u = ParseUnitSystem(QSettings().value(UnitsKey).toString().toStdString());
     return u.value_or(UnitSystem::SI);
 }
 
 void SaveUnitSystem(UnitSystem Units) {
-    QSettings s = Settings();
+    QSettings s;
     s.setValue(UnitsKey, QString::fromLatin1(UnitSystemName(Units)));
     s.sync();
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST_F(AboutBox, WithoutAVersionBlockKeepsTheDesignTexts) {
     TAboutForm form(nullptr, Exe({}, false));
     EXPECT_EQ(errors, QStringList{"No Version Info Available."});
     EXPECT_EQ(form.nameLabel->text(), "Editor");
-    EXPECT_EQ(form.versionLabel->text(), "Version 1.0.0.0");
+    // Not a made-up number: the version the program was built as.
+    EXPECT_EQ(form.versionLabel->text(), "Version: " AEROLUNE_PROJECT_VERSION);
 }
 
 TEST_F(AboutBox, WithoutAProductNameShowsAnEmptyNameAndTheVersion) {
@@ -104,6 +106,10 @@ TEST_F(AboutBox, OnlyAClickOnTheFreeAreaCloses) {
     // Closing only hides it; shown again it shows the same texts.
     form.show();
     EXPECT_EQ(form.nameLabel->text(), "Aerolune");
+    // Its own button closes it too, whatever the window manager draws.
+    ASSERT_TRUE(QRect(0, 156 - 32, 352, 32).contains(form.closeButton->geometry()));
+    QTest::mouseClick(form.closeButton, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(AboutBox, ShowsTheVersionEmbeddedInTheViewer) {

@@ -9,24 +9,29 @@
 
 using namespace aerolune;
 
-TEST(Folders, AppFolderAndUserDataFolder) {
+TEST(Folders, AppFolderAndUserFoldersAreNamedButNotMadeAtStartUp) {
     char tmpl[] = "/tmp/aerolune-home-XXXXXX";
     const std::string home = mkdtemp(tmpl);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     InitFolders("/opt/aerolune/bin/aerolune");
     EXPECT_EQ(AppFolder, "/opt/aerolune/bin/");
     EXPECT_EQ(AppExeBaseName, "aerolune");
     EXPECT_EQ(UserDataFolder, DocumentsFolder() + "/Quorvane/aerolune/");
-    EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder));
+    EXPECT_EQ(CacheFolder, home + "/.cache/aerolune/");
     EXPECT_NE(AppMessageId, 0);
+    // Starting writes nothing into the user's home.
+    EXPECT_TRUE(std::filesystem::is_empty(home));
 
-    // A documents folder that cannot hold the data folder gives AppFolder.
-    std::filesystem::remove_all(home + "/Documents");
-    std::ofstream(home + "/Documents") << "a file, not a folder";
-    InitFolders("/opt/aerolune/bin/aerolune");
-    EXPECT_EQ(UserDataFolder, "/opt/aerolune/bin/");
+    // The first export makes the user's folder (AppFolder does not exist here,
+    // so an uninstalled program would write there; an installed one does not).
+    AppFolderInstalled = true;
+    EXPECT_EQ(OutputFolder(), UserDataFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder));
+    AppFolderInstalled = false;
     std::filesystem::remove_all(home);
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(Folders, DataBesideTheProgramOrInTheInstalledDataFolder) {

@@ -3,8 +3,8 @@
 # offscreen the way a desktop menu, a shell or a file manager does: from
 # folders other than its own. It must find its data in share/aerolune/ and
 # show its start station (the last row of region 1), written into its report
-# page in the user's folder. A copy with its data beside it writes there, or
-# into the user's folder when that folder is read-only.
+# page in the user's cache folder. Starting writes nothing else: nothing into
+# the data folder, beside a copy of the program or into the documents folder.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 BUILD="$1"
@@ -50,7 +50,8 @@ run_viewer() {
   local dir="$1" home="$2" as="$3" page="$4"; shift 4
   rm -f "$page"
   local -a env=(env QT_QPA_PLATFORM=offscreen HOME="$home" XDG_CONFIG_HOME="$home/.config"
-                XDG_DATA_HOME="$home/.local/share" PATH="$PREFIX/bin:$PATH")
+                XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+                PATH="$PREFIX/bin:$PATH")
   if [[ -n "$as" ]]; then env=(setpriv --reuid="$as" --regid="$as" --clear-groups "${env[@]}"); fi
   (cd "$dir" && exec "${env[@]}" "$@") >"$WORK/viewer.log" 2>&1 &
   VIEWER_PID=$!
@@ -67,33 +68,34 @@ run_viewer() {
   if grep -q "Cannot open" "$WORK/viewer.log"; then cat "$WORK/viewer.log"; fail "error in $dir"; fi
 }
 
-# Installed, the viewer writes its report page into the user's folder and
-# nothing into the package's data folder.
+# Installed, the viewer writes its report page into the user's cache and
+# nothing into the package's data folder or the documents folder.
 HOME_DIR="$WORK/home"
 mkdir -p "$HOME_DIR"
-PAGE="$HOME_DIR/Documents/Quorvane/aerolune/Report/climate.htm"
+PAGE="$HOME_DIR/.cache/aerolune/Report/climate.htm"
 run_viewer / "$HOME_DIR" "" "$PAGE" "$PREFIX/bin/aerolune"
 run_viewer /tmp "$HOME_DIR" "" "$PAGE" "$PREFIX/bin/aerolune"
 # From the home folder through the menu entry's command line.
 EXEC="$(sed -n 's/^Exec=//p' "$PREFIX/share/applications/aerolune.desktop")"
 run_viewer "$HOME_DIR" "$HOME_DIR" "" "$PAGE" $EXEC
 [[ ! -e "$DATA/Report/climate.htm" ]] || fail "the page was written into the installed data folder"
+[[ ! -e "$HOME_DIR/Documents" ]] || fail "starting wrote into the documents folder"
 
 # The query tool finds the installed data too.
 (cd / && "$PREFIX/bin/aerolune-query" countries 1) | grep . >/dev/null || fail "aerolune-query from /"
 
-# A copy with its data beside it (not installed) writes beside itself, and
-# into the user's folder when its folder may not be written.
+# A copy with its data beside it (not installed) writes its page into the
+# user's cache too, also when its own folder is read-only.
 COPY="$WORK/copy"
 mkdir -p "$COPY"
 cp -r "$DATA"/. "$COPY/"
 cp "$PREFIX/bin/aerolune" "$COPY/"
 cp -r "$PREFIX/lib" "$WORK/lib"
-run_viewer / "$HOME_DIR" "" "$COPY/Report/climate.htm" "$COPY/aerolune"
-rm -f "$COPY/Report/climate.htm"
+run_viewer / "$HOME_DIR" "" "$PAGE" "$COPY/aerolune"
+[[ ! -e "$COPY/Report/climate.htm" ]] || fail "the page was written beside the program"
 USER_HOME="$WORK/user"
 mkdir -p "$USER_HOME"
-USER_PAGE="$USER_HOME/Documents/Quorvane/aerolune/Report/climate.htm"
+USER_PAGE="$USER_HOME/.cache/aerolune/Report/climate.htm"
 if [[ "$(id -u)" == 0 ]]; then
   command -v setpriv >/dev/null || { echo "setpriv missing: read-only case not run"; exit 0; }
   chmod 755 "$WORK"
@@ -104,4 +106,4 @@ else
   run_viewer / "$USER_HOME" "" "$USER_PAGE" "$COPY/aerolune"
 fi
 [[ ! -e "$COPY/Report/climate.htm" ]] || fail "the page was written into a read-only folder"
-echo "installed viewer starts from /, /tmp and the home folder and writes where it may"
+echo "installed viewer starts from /, /tmp and the home folder and writes only into the cache"

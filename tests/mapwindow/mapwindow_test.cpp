@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -213,8 +214,20 @@ TEST_F(MapWindow, RemembersTheViewAndTheValueBetweenRuns) {
 TEST_F(MapWindow, SavesTheMapAsAPngImage) {
     Open();
     const QString file = QString::fromStdString((dir.root / "map.png").string());
-    form->AskSaveName = [&](QWidget*, const QString&) { return file; };
+    QString suggested;
+    form->AskSaveName = [&](QWidget*, const QString& s) {
+        suggested = s;
+        return file;
+    };
     form->SaveMapAsPngClick();
+    // The dialog proposes a writable folder of the user's, never the data
+    // folder, and a name that names the station; the next one starts where
+    // this one saved.
+    EXPECT_FALSE(suggested.startsWith(QString::fromStdString(AppFolder))) << suggested.toStdString();
+    EXPECT_TRUE(QFileInfo(QFileInfo(suggested).absolutePath()).isWritable()) << suggested.toStdString();
+    EXPECT_TRUE(QFileInfo(suggested).fileName().contains(QStringLiteral("Last 13"))) << suggested.toStdString();
+    form->SaveMapAsPngClick();
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), QFileInfo(file).absolutePath());
     QImage image(file);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), map->size());

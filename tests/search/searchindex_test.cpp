@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace aerolune;
 
 namespace {
@@ -130,4 +133,87 @@ TEST(IndexFiles, RowsLeadTheCursorToTheStation) {
     EXPECT_EQ(index.Size(), 18u);
     EXPECT_TRUE(index.Find("R3S1", 5).empty());
     EXPECT_EQ(index.Find("R4S1", 5).size(), 1u);
+}
+
+TEST(UpperCase, UnicodeCaseMappingNotJustAToZ) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"K\xC3\xB6ln", "K\xC3\x96LN"},             // Köln -> KÖLN
+        {"\xC3\xA5lesund", "\xC3\x85LESUND"},       // ålesund -> ÅLESUND
+        {"\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9"}, // łódź -> ŁÓDŹ
+        {"stra\xC3\x9F" "e", "STRA\xE1\xBA\x9E" "E"}, // ß: the capital ẞ, one for one
+        {"K\xF6ln", "K\xC3\x96LN"},                 // Latin-1 bytes
+        {"cape town 1", "CAPE TOWN 1"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(UpperCase(in), out) << in;
+}
+
+namespace {
+// Places around two stations 100 km apart on the equator.
+class Places : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        index.Add(1, 1, "West AP", "", "Alpha", "100001", 0.0, 0.0);
+        index.Add(1, 2, "East AP", "", "Alpha", "100002", 0.0, 0.8993);
+        index.Add(1, 3, "Nowhere", "", "Alpha", "100003"); // no position
+        index.AddPlace("Bonnville", "North", "Alpha", 0.0, 0.8);
+        index.AddPlace("Bonn", "South", "Alpha", 0.0, 0.1);
+        index.AddPlace("Old Bonn", "South", "Alpha", 0.0, 0.45);
+        index.AddPlace("K\xC3\xB6ln", "", "Alpha", 0.0, 0.2);
+    }
+    std::vector<std::string> Found(const char* text, std::size_t limit = 5) const {
+        std::vector<std::string> names;
+        for (const auto& hit : index.FindPlaces(text, limit, 1))
+            names.push_back(hit.Place->Name);
+        return names;
+    }
+    TSearchIndex index;
+};
+} // namespace
+
+TEST_F(Places, WholeNameThenNameStartThenWordStart) {
+    EXPECT_EQ(Found("bonn"), (std::vector<std::string>{"Bonn", "Bonnville", "Old Bonn"}));
+    EXPECT_EQ(Found("BONNV"), (std::vector<std::string>{"Bonnville"}));
+    EXPECT_EQ(Found("koln"), (std::vector<std::string>{"K\xC3\xB6ln"}));
+    EXPECT_EQ(Found("bonn", 2), (std::vector<std::string>{"Bonn", "Bonnville"}));
+    EXPECT_TRUE(Found("onn").empty()); // inside a word is no start
+    EXPECT_TRUE(Found("b").empty());   // one letter lists too much to help
+    EXPECT_TRUE(Found("cologne").empty());
+}
+
+TEST_F(Places, EachPlaceWithItsNearestStationsAndDistances) {
+    const auto hits = index.FindPlaces("bonn", 3, 2);
+    ASSERT_EQ(hits.size(), 3u);
+    // Bonn lies 0.1 degree (11.1 km) east of West AP, 88.9 km from East AP;
+    // a station without a position is never the nearest.
+    ASSERT_EQ(hits[0].Nearest.size(), 2u);
+    EXPECT_EQ(hits[0].Nearest[0].first->Station, "West AP");
+    EXPECT_NEAR(hits[0].Nearest[0].second, 11.12, 0.01);
+    EXPECT_EQ(hits[0].Nearest[1].first->Station, "East AP");
+    EXPECT_NEAR(hits[0].Nearest[1].second, 88.88, 0.01);
+    EXPECT_EQ(hits[1].Nearest[0].first->Station, "East AP"); // Bonnville
+    // The distances are those of the nearest-station search.
+    EXPECT_DOUBLE_EQ(hits[0].Nearest[0].second, GreatCircleKm(0.0, 0.1, 0.0, 0.0));
+}
+
+TEST(PlaceFiles, ListedCountriesWithPositionsOnly) {
+    testfx::TempDataDir dir;
+    const auto places = dir.root / "Data" / "Places";
+    std::filesystem::create_directories(places);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(places / name, std::ios::binary) << text;
+    };
+    write("country_iso_codes.ini", "[codes]\r\nAL=Alpha\r\nBE=Beta\r\n../x=Escape\r\nMI=Missing\r\n");
+    write("AL.csv", "Aach,BW,47.84,8.85\r\nNo position,BW\r\nBad,BW,north,8\r\n");
+    write("BE.csv", "Bonn,NRW, 50.73, 7.10\r\n");
+    write("../x.csv", "Outside,X,1,2\r\n");
+    TSearchIndex index;
+    index.LoadPlaceFiles(places.string() + "/");
+    EXPECT_EQ(index.PlaceCount(), 2u);
+    const auto hits = index.FindPlaces("bonn", 5, 0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Place->Country, "Beta");
+    EXPECT_EQ(hits[0].Place->Division, "NRW");
+    EXPECT_DOUBLE_EQ(hits[0].Place->Latitude, 50.73);
+    EXPECT_TRUE(index.FindPlaces("outside", 5, 0).empty());
 }

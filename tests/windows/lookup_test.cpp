@@ -61,29 +61,67 @@ TEST_F(Lookups, CountryAndPlacePicksFillTheBoxes) {
 
     form->placeCountryEdit->setText(QStringLiteral("ALPHA")); // matched without regard to case
     QStringList places;
-    AnswerPick(1, &places); // the second "cape town"
+    AnswerPick(3, &places); // the second "cape town"
     ClickButton("pickPlaceButton");
-    // Equal names (letter case aside) are told apart by their division, and
-    // by their position where that is equal too.
-    EXPECT_EQ(places, (QStringList{"Cape Town (WC)", "cape town (X)", "Durban", "Short",
-                                   "Aach (BW, 47.84, 8.85)", "Aach (BW, 49.78, 6.60)"}));
+    // Sorted by name, equal names in file order. Equal names (letter case
+    // aside) are told apart by their division, and by their position where
+    // that is equal too.
+    EXPECT_EQ(places, (QStringList{"Aach (BW, 47.84, 8.85)", "Aach (BW, 49.78, 6.60)",
+                                   "Cape Town (WC)", "cape town (X)", "Durban", "Short"}));
     // The line chosen gives the position, not the first of its name.
     EXPECT_EQ(Text("placeNameEdit"), QStringLiteral("CAPE TOWN"));
     EXPECT_EQ(Text("latitudeEdit"), QStringLiteral("1"));
     EXPECT_EQ(Text("longitudeEdit"), QStringLiteral("2"));
-    AnswerPick(5);
+    AnswerPick(1);
     ClickButton("pickPlaceButton");
     EXPECT_EQ(Text("placeNameEdit"), QStringLiteral("AACH"));
     EXPECT_EQ(Text("latitudeEdit"), QStringLiteral("49.78"));
     EXPECT_EQ(Text("longitudeEdit"), QStringLiteral("6.60"));
 
-    // No choice, or a line without coordinates, leaves the boxes as they are.
-    AnswerPick(-1);
-    ClickButton("pickPlaceButton");
-    AnswerPick(3);
+    // A line without coordinates leaves the boxes as they are.
+    AnswerPick(5);
     ClickButton("pickPlaceButton");
     EXPECT_EQ(Text("placeNameEdit"), QStringLiteral("AACH"));
     EXPECT_EQ(Text("latitudeEdit"), QStringLiteral("49.78"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(Lookups, PickListsAreSortedByNameAndOpenAtTheCurrentEntry) {
+    Write("Data/Places/country_iso_codes.ini",
+          "[codes]\r\nZZ=Zeta\r\nAL=Alpha\r\nOE=\xC3\x96sterreich\r\nBE=Beta\r\n");
+    Write("Data/Places/ZZ.csv", "Zug,X,-30,-18\r\nK\xC3\xB6ln,NRW,50.94,6.96\r\n"
+                                "Aachen,NRW,50.78,6.08\r\n");
+    QStringList shown;
+    int openedAt = -2;
+    auto answer = [&](int row) {
+        shown.clear();
+        Seams().execDialog = [&, row](QDialog* d) {
+            auto* pick = static_cast<TSelectFromList*>(d);
+            for (int i = 0; i < pick->itemList->count(); ++i)
+                shown << pick->itemList->item(i)->text();
+            openedAt = pick->itemList->currentRow();
+            if (row >= 0) pick->itemList->setCurrentRow(row);
+            pick->acceptChoice();
+            return pick->result();
+        };
+    };
+    form->placeCountryEdit->setText(QStringLiteral("beta"));
+    answer(-1); // Accept as opened: the current country
+    ClickButton("pickCountryButton");
+    EXPECT_EQ(shown, (QStringList{"Alpha", "Beta", QString::fromUtf8("\xC3\x96sterreich"), "Zeta"}));
+    EXPECT_EQ(openedAt, 1);
+    EXPECT_EQ(Text("placeCountryEdit"), QStringLiteral("Beta"));
+
+    form->placeCountryEdit->setText(QStringLiteral("Zeta"));
+    answer(1);
+    ClickButton("pickPlaceButton");
+    EXPECT_EQ(shown, (QStringList{"Aachen", QString::fromUtf8("K\xC3\xB6ln"), "Zug"}));
+    EXPECT_EQ(openedAt, 2); // no place in the box: the one nearest the station
+    EXPECT_EQ(Text("placeNameEdit"), QString::fromUtf8("K\xC3\x96LN")); // not "KöLN"
+    EXPECT_EQ(Text("latitudeEdit"), QStringLiteral("50.94"));
+    answer(-1);
+    ClickButton("pickPlaceButton");
+    EXPECT_EQ(openedAt, 1); // at the place in the box
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -185,6 +223,10 @@ TEST_F(Lookups, BrowseWindowWalksRegionCountryStation) {
     EXPECT_EQ(Text("stationEdit"), QStringLiteral("G"));
     EXPECT_EQ(Text("regionEdit"), QStringLiteral("2"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    // A title of its own; Escape hides it, as its close box does.
+    EXPECT_NE(browse.windowTitle(), form->windowTitle());
+    QTest::keyClick(stations, Qt::Key_Escape);
+    EXPECT_FALSE(browse.isVisible());
     BrowseWindow = nullptr;
 }
 

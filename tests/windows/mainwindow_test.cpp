@@ -1,3 +1,4 @@
+#include "browsewindow.h"
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -6,9 +7,12 @@
 #include "clicklabel.h"
 #include "uiseams.h"
 #include "weather.h"
+#include "userfiles.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -50,12 +54,17 @@ TEST_F(MainWindowTest, StartsOnLastRowOfRegionOne) {
     EXPECT_EQ(country->toolTip(), QStringLiteral("Alpha"));
 }
 
-TEST_F(MainWindowTest, DesignedSizeIsTheDefaultAndTheMinimumAndTheChartAndPageGrow) {
+TEST_F(MainWindowTest, DesignedSizeIsTheMinimumAndTheChartAndPageGrow) {
     form = std::make_unique<TMainWindow>();
     const QSize start = form->size();
-    EXPECT_EQ(form->minimumSize(), start);
-    EXPECT_GE(start.width(), 673);
-    EXPECT_GE(start.height() - form->menuBar()->sizeHint().height(), 500);
+    EXPECT_GE(form->minimumSize().width(), 673);
+    EXPECT_GE(form->minimumSize().height() - form->menuBar()->sizeHint().height(), 500);
+    // The default is at least that, and inside the screen.
+    EXPECT_GE(start.width(), form->minimumSize().width());
+    EXPECT_GE(start.height(), form->minimumSize().height());
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(form->geometry()))
+        << form->geometry().x() << "," << form->geometry().y() << " " << start.width() << "x"
+        << start.height();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QSize chart = form->profileChart->size(), page = form->reportView->size();
@@ -63,7 +72,7 @@ TEST_F(MainWindowTest, DesignedSizeIsTheDefaultAndTheMinimumAndTheChartAndPageGr
     EXPECT_GE(chart.width(), 303);
     EXPECT_GE(chart.height(), 217);
 
-    form->resize(1600, 1000);
+    form->resize(form->width() + 600, form->height() + 400);
     QApplication::processEvents();
     EXPECT_GT(form->profileChart->height(), chart.height() + 300);
     EXPECT_GT(form->profileChart->width(), chart.width() + 200);
@@ -97,6 +106,55 @@ TEST_F(MainWindowTest, SizePlaceAndSplitterAreRememberedBetweenRuns) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->mainSplitter->sizes(), split);
+}
+
+TEST_F(MainWindowTest, LastStationAndTabComeBackWhileTheirRowHoldsThem) {
+    form = std::make_unique<TMainWindow>();
+    Click("nextStationLink"); // "First", row 1 of region 1
+    form->lookupTabs->setCurrentWidget(form->wmoNumberTab);
+    ASSERT_EQ(Text("stationEdit"), QStringLiteral("First"));
+    form->close();
+    form.reset();
+
+    form = std::make_unique<TMainWindow>();
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("First"));
+    EXPECT_EQ(Text("wmoNumberEdit"), QStringLiteral("11"));
+    EXPECT_EQ(form->lookupTabs->currentWidget(), form->wmoNumberTab);
+    form.reset();
+
+    // The data changed since: the row holds another station, so the program
+    // starts at its designed first station, without an error.
+    dir.WriteRegion(1, {testfx::Row(1, "Alpha", "Other", "19"),
+                        testfx::Row(1, "Alpha", "Last", "12", -33.971, -18.6)});
+    form = std::make_unique<TMainWindow>();
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("Last"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(MainWindowTest, OldSettingsAreMergedOnceIntoTheOneFile) {
+    const QString old = QString::fromStdString((dir.root / "old" / "Aerolune.conf").string());
+    std::filesystem::create_directories(dir.root / "old");
+    std::ofstream(old.toStdString()) << "[MainWindow]\ntab=3\n[View]\nUnits=IP\n";
+    QSettings().setValue(QStringLiteral("View/Units"), QStringLiteral("SI")); // newer: kept
+    MergeOldSettings(old);
+    EXPECT_EQ(QSettings().value(QStringLiteral("MainWindow/tab")).toInt(), 3);
+    EXPECT_EQ(QSettings().value(QStringLiteral("View/Units")).toString(), QStringLiteral("SI"));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "old")); // the emptied folder goes too
+    MergeOldSettings(old); // nothing left to do
+    EXPECT_EQ(QSettings().value(QStringLiteral("MainWindow/tab")).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, BrowseWindowIsMadeWhenFirstAskedFor) {
+    form = std::make_unique<TMainWindow>();
+    MainWindow = form.get();
+    ASSERT_EQ(BrowseWindow, nullptr); // not made at start-up
+    form->showBrowseWindow();
+    ASSERT_NE(BrowseWindow, nullptr);
+    EXPECT_EQ(BrowseWindow->parent(), form.get());
+    EXPECT_TRUE(BrowseWindow->isVisible());
+    BrowseWindow = nullptr;
+    MainWindow = nullptr;
 }
 
 TEST_F(MainWindowTest, AltLeftAndAltRightStepLikeTheLinks) {

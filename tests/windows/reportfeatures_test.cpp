@@ -108,7 +108,8 @@ TEST(UnitSetting, SiUntilIpIsSaved) {
     EXPECT_EQ(LoadUnitSystem(), UnitSystem::IP);
     SaveUnitSystem(UnitSystem::SI);
     EXPECT_EQ(LoadUnitSystem(), UnitSystem::SI);
-    EXPECT_TRUE(std::filesystem::exists(dir.root / "Aerolune" / "Aerolune.ini"));
+    // Kept in the program's one settings file.
+    EXPECT_EQ(QSettings().value(QStringLiteral("View/Units")).toString(), QStringLiteral("si"));
 }
 
 TEST(StationSearchBox, TypedTextListsMatchesAndChoosingReportsTheRow) {

@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTextBrowser>
+
+#include <functional>
 
 namespace {
 std::string Page(const std::filesystem::path& root) {
@@ -42,12 +45,35 @@ TEST_F(MainWindowTest, FileMenuHoldsTheNewCommandsBesideTheDesignedOnes) {
     for (QAction* a : form->fileMenu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts, (QStringList{"&Open weather data...", "&Keep in my stations",
-                                  "&Remove from my stations", "-", "Browse...",
-                                  "Import ASHRAE record", "-",
-                                  "&Copy to Windows Clipboard", "Copy design &values",
-                                  "&Export to text", "Export to& XML", "Save map as &PNG...", "-",
+                                  "&Remove from my stations", "-", "&Browse...",
+                                  "&Import ASHRAE record", "-",
+                                  "&Copy to Clipboard", "Copy design &values",
+                                  "Export to &text", "Export to &XML", "Save &map as PNG...", "-",
                                   "&Print report...",
                                   "Save report as P&DF...", "-", "&Exit"}));
+}
+
+// Alt and a letter reaches one entry of a menu: no two entries of one menu
+// (or of the menu bar) share a mnemonic, and none marks a blank.
+TEST_F(MainWindowTest, MenuMnemonicsAreUniqueLetters) {
+    form = std::make_unique<TMainWindow>();
+    std::function<void(const QString&, const QList<QAction*>&)> check =
+        [&](const QString& where, const QList<QAction*>& actions) {
+            QMap<QChar, QString> seen;
+            for (QAction* a : actions) {
+                const QString text = a->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                if (amp >= 0 && amp + 1 < text.size()) {
+                    const QChar key = text[amp + 1].toLower();
+                    EXPECT_TRUE(key.isLetterOrNumber()) << (where + ": " + text).toStdString();
+                    EXPECT_FALSE(seen.contains(key))
+                        << (where + ": " + text + " and " + seen.value(key)).toStdString();
+                    seen[key] = text;
+                }
+                if (a->menu()) check(text, a->menu()->actions());
+            }
+        };
+    check(QStringLiteral("menu bar"), form->menuBar()->actions());
 }
 
 TEST_F(MainWindowTest, UnitsSitInTheOneViewMenu) {
@@ -113,4 +139,44 @@ TEST_F(MainWindowTest, SearchLoadsTheStationAndNextGoesOnFromThere) {
     Click("nextStationLink");
     EXPECT_EQ(Text("stationEdit"), QStringLiteral("R5S2"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, SearchFindsTownsWithTheirNearestStationsAndSaysWhenNothingMatches) {
+    std::filesystem::create_directories(dir.root / "Data" / "Places");
+    std::ofstream(dir.root / "Data" / "Places" / "country_iso_codes.ini", std::ios::binary)
+        << "[codes]\r\nAL=Alpha\r\n";
+    std::ofstream(dir.root / "Data" / "Places" / "AL.csv", std::ios::binary)
+        << "Firstville,North,12.3,1.5\r\n";
+    form = std::make_unique<TMainWindow>();
+    form->show();
+    form->ReportTools->FindAction->trigger();
+    TStationSearchBox* box = form->ReportTools->SearchBox;
+    QTest::keyClicks(box, QStringLiteral("firstv"));
+    const QStringList lines = box->MatchTexts();
+    ASSERT_EQ(lines.size(), static_cast<int>(TStationSearchBox::NearestPerPlace));
+    // "First" lies at 12.345 N 1.5 E: 5.0 km from the town.
+    EXPECT_EQ(lines[0], QString::fromUtf8("Firstville (North, Alpha) \u2192 First, 5.0 km"));
+    box->ChooseMatch(0);
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("First"));
+    // The query belonged to the station before: the field is emptied.
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(form->statusBar()->currentMessage(), lines[0]);
+
+    QTest::keyClicks(box, QStringLiteral("cologne"));
+    ASSERT_EQ(box->MatchTexts().size(), 1);
+    EXPECT_EQ(box->MatchTexts()[0], QString::fromUtf8("No station or town matches \u201Ccologne\u201D"));
+    EXPECT_EQ(form->statusBar()->currentMessage(), box->MatchTexts()[0]);
+    box->ChooseMatch(0); // chooses nothing
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("First"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(MainWindowTest, ExportsSayWhereTheyWentAndThatTheyReplacedAFile) {
+    form = std::make_unique<TMainWindow>();
+    const QString path = QString::fromStdString((dir.root / "clima.txt").string());
+    form->exportText();
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Saved to ") + path);
+    form->exportText();
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Replaced ") + path);
+    EXPECT_EQ(opened, (QStringList{path, path}));
 }

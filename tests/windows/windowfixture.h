@@ -30,6 +30,7 @@ class MainWindowTest : public ::testing::Test {
         for (int r = 2; r <= 7; ++r)
             dir.WriteStations(r, 2);
         aerolune::AppFolder = dir.root.string() + "/";
+        aerolune::CacheFolder = aerolune::AppFolder; // the report page: root/Report/climate.htm
         // The units choice and any other setting stay inside the test folder.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            QString::fromStdString(dir.root.string()));
