@@ -6,6 +6,11 @@
 #include <QStandardItemModel>
 
 namespace {
+
+// The region of a line that names no station (the "no match" line); region 0
+// holds the user's own stations.
+constexpr int NoTarget = -1;
+
 QString Utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -91,7 +96,7 @@ void TStationSearchBox::UpdateMatches(const QString& text) {
         const QString none =
             QStringLiteral("No station or town matches \u201C%1\u201D").arg(text.trimmed());
         FLines << none;
-        FTargets.emplace_back(0, 0);
+        FTargets.emplace_back(NoTarget, 0);
         auto* item = new QStandardItem(none);
         item->setFlags(Qt::NoItemFlags); // shown, but nothing to choose
         FModel->appendRow(item);
@@ -106,7 +111,7 @@ void TStationSearchBox::UpdateMatches(const QString& text) {
 void TStationSearchBox::ChooseMatch(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= FTargets.size()) return;
     const auto [region, recNo] = FTargets[static_cast<std::size_t>(i)];
-    if (region == 0) return;
+    if (region == NoTarget) return;
     const QString line = FLines[i];
     FCompleter->popup()->hide();
     emit StationChosen(region, recNo);

@@ -104,7 +104,8 @@ TEST_F(UserDataTest, OpenedFileIsShownKeptFoundAfterARestartAndRemoved) {
     ASSERT_TRUE(UserData->RemoveAction->isEnabled());
     UserData->RemoveAction->trigger();
     EXPECT_TRUE(UserData->Kept().Load().empty());
-    EXPECT_TRUE(Search(QStringLiteral("isenvad")).isEmpty());
+    EXPECT_EQ(Search(QStringLiteral("isenvad")),
+              QStringList{QStringLiteral("No station or town matches \u201Cisenvad\u201D")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
