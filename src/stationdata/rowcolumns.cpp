@@ -43,15 +43,19 @@ constexpr bool FieldsHaveTheirElements() {
 }
 static_assert(FieldsHaveTheirElements());
 
+// Walks the two texts only as far as they agree, so that comparing every
+// pair of the table stays within what any compiler evaluates at compile time.
 constexpr bool SameText(const char* a, const char* b) {
-    return std::string_view(a) == std::string_view(b);
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
 
 constexpr bool KeysAndLabelsDiffer() {
     for (std::size_t i = 0; i < RowColumnTable.size(); ++i) {
-        if (std::string_view(RowColumnTable[i].Key).empty() ||
-            std::string_view(RowColumnTable[i].Label).empty())
-            return false;
+        if (RowColumnTable[i].Key[0] == '\0' || RowColumnTable[i].Label[0] == '\0') return false;
         for (std::size_t j = 0; j < i; ++j)
             if (SameText(RowColumnTable[i].Key, RowColumnTable[j].Key) ||
                 SameText(RowColumnTable[i].Label, RowColumnTable[j].Label))
