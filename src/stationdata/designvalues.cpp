@@ -1,7 +1,7 @@
 #include "designvalues.h"
 
+#include "dataset.h"
 #include "fixedpoint.h"
-#include "markupescape.h"
 #include "markupescape.h"
 
 #include <array>
@@ -23,11 +23,13 @@ class TBuilder {
     std::vector<TDesignValue> Values;
     std::string Section;
 
-    void Num(const char* tag, const std::string& label, Quantity q, double v) {
+    void Num(const char* tag, const std::string& label, Quantity q, double v,
+             const std::string& whyMissing = {}) {
         TDesignValue d = Base(tag, label);
         d.Q = q;
         d.Number = v;
         d.Missing = IsMissing(v);
+        if (d.Missing) d.MissingReason = whyMissing;
         Values.push_back(std::move(d));
     }
     void Plain(const char* tag, const std::string& label, double v, const char* unit,
@@ -65,7 +67,7 @@ std::string MonthText(int m) {
     return m >= 1 && m <= 12 ? MonthNames[static_cast<std::size_t>(m)] : "";
 }
 
-void StationValues(TBuilder& b, const TWeather& w) {
+void StationValues(TBuilder& b, const TWeather& w, const TReportExtras& x) {
     b.Section = "Station";
     b.Text("name", "Station", w.Station, false);
     b.Text("prov", "State or province", w.ProvState, false);
@@ -78,6 +80,10 @@ void StationValues(TBuilder& b, const TWeather& w) {
     b.Num("stdp", "Standard pressure at elevation", Quantity::Pressure, w.StdP);
     b.Text("tz", "Time zone", w.TimeZone, false);
     b.Plain("period", "Period of data", w.Period, "years", 0, w.Period == MissingInt);
+    b.Text("dataset", "Data set", DataSetTitle(x.Set), false);
+    if (x.Years.First > 0 && x.Years.Last > 0)
+        b.Text("pspan", "Years of data",
+               std::to_string(x.Years.First) + "\u2013" + std::to_string(x.Years.Last), false);
     b.Text("coldm", "Coldest month", MonthText(w.ColdMonth), false);
     b.Text("hotm", "Hottest month", MonthText(w.HotMonth), false);
 }
@@ -150,7 +156,7 @@ void CoolingValues(TBuilder& b, const TWeather& w) {
     b.Num("hmr", "Hottest month mean daily range", Quantity::TempDifference, w.HotMonthRange);
 }
 
-void ExtremeValues(TBuilder& b, const TWeather& w) {
+void ExtremeValues(TBuilder& b, const TWeather& w, const TReportExtras& x) {
     b.Section = "Extremes";
     b.Num("xws1", "Extreme wind speed 1 %", Quantity::WindSpeed, w.ExtremeWS[0]);
     b.Num("xws25", "Extreme wind speed 2.5 %", Quantity::WindSpeed, w.ExtremeWS[1]);
@@ -164,6 +170,25 @@ void ExtremeValues(TBuilder& b, const TWeather& w) {
     b.Num("xdbminsd", "Extreme annual dry bulb, standard deviation of minima",
           Quantity::TempDifference, w.ExtremeDB[3]);
     b.Num("xwb", "Highest wet bulb", Quantity::Temperature, w.ExtremeMaxWB);
+    for (std::size_t i = 0; i < ReturnPeriods.size(); ++i) {
+        const std::string n = std::to_string(ReturnPeriods[i]);
+        b.Num(("xmax" + n).c_str(), "Annual extreme maximum dry bulb, " + n + "-year return period",
+              Quantity::Temperature, x.Returns.Max[i], x.Returns.MaxReason);
+        b.Num(("xmin" + n).c_str(), "Annual extreme minimum dry bulb, " + n + "-year return period",
+              Quantity::Temperature, x.Returns.Min[i], x.Returns.MinReason);
+    }
+}
+
+// The key values of a station in both data sets, each with its difference.
+void ComparisonValues(TBuilder& b, const TReportExtras& x) {
+    b.Section = "Comparison";
+    for (const auto& c : x.Comparison) {
+        b.Num(("ty_" + c.Tag).c_str(), c.Label + ", typical year", Quantity::Temperature,
+              c.TypicalYear);
+        b.Num(("lt_" + c.Tag).c_str(), c.Label + ", long term", Quantity::Temperature, c.LongTerm);
+        b.Num(("df_" + c.Tag).c_str(), c.Label + ", typical year minus long term",
+              Quantity::TempDifference, c.Difference());
+    }
 }
 
 void MonthlyValues(TBuilder& b, const TWeather& w) {
@@ -247,6 +272,54 @@ std::string MonthTag(const TWeather& w, const std::string& t, bool& known) {
     return {};
 }
 
+// A difference with its sign: "+1.4", "-0.3", "0.0".
+std::string SignedDifference(double d, UnitSystem u) {
+    const std::string text = FormatValue(Quantity::TempDifference, d, u);
+    return d > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" + text : text;
+}
+
+// The comparison as a section of the report page, in the page's own classes.
+std::string ComparisonHtml(const TReportExtras& x, UnitSystem u) {
+    if (x.Comparison.empty()) return {};
+    const std::string unit = EscapeMarkup(UnitLabel(Quantity::Temperature, u));
+    const std::string diffUnit = EscapeMarkup(UnitLabel(Quantity::TempDifference, u));
+    auto cell = [](const std::string& v) { return "<td class=\"v\">" + v + "</td>"; };
+    auto value = [&](double v) {
+        return cell(IsMissing(v) ? "&ndash;"
+                                 : EscapeMarkup(FormatValue(Quantity::Temperature, v, u)));
+    };
+    std::string html = "<p class=\"sec\">Typical year beside long term</p>\n<table>\n"
+                       "<tr><th class=\"l\"></th><th>Typical year</th><th>Long term</th>"
+                       "<th>Difference</th><th></th></tr>\n";
+    for (const auto& c : x.Comparison) {
+        const double d = c.Difference();
+        html += "<tr><td class=\"l\">" + EscapeMarkup(c.Label) + "</td>" + value(c.TypicalYear) +
+                value(c.LongTerm) +
+                cell(IsMissing(d) ? "&ndash;" : EscapeMarkup(SignedDifference(d, u))) +
+                "<td class=\"u\">" + unit + "</td></tr>\n";
+    }
+    html += "</table>\n<p class=\"note\">Difference: the typical year minus the long-term "
+            "record, in " +
+            diffUnit + "; &ndash; where either set lacks the value.</p>";
+    return html;
+}
+
+// Why return-period values are missing, as a note below them; empty when
+// none is.
+std::string ReturnPeriodNote(const TReportExtras& x) {
+    const std::string mx = IsMissing(x.Returns.Max[0]) ? x.Returns.MaxReason : "";
+    const std::string mn = IsMissing(x.Returns.Min[0]) ? x.Returns.MinReason : "";
+    std::string why;
+    if (mx == mn || mn.empty())
+        why = mx;
+    else if (mx.empty())
+        why = mn;
+    else
+        why = "maximum: " + mx + "; minimum: " + mn;
+    if (why.empty()) return {};
+    return "<p class=\"note\">&ndash;<sup>&dagger;</sup> " + EscapeMarkup(why) + ".</p>";
+}
+
 std::string Sanitised(std::string s) {
     for (char& c : s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
@@ -255,12 +328,13 @@ std::string Sanitised(std::string s) {
 
 } // namespace
 
-std::vector<TDesignValue> DesignValues(const TWeather& w) {
+std::vector<TDesignValue> DesignValues(const TWeather& w, const TReportExtras& Extras) {
     TBuilder b;
-    StationValues(b, w);
+    StationValues(b, w, Extras);
     HeatingValues(b, w);
     CoolingValues(b, w);
-    ExtremeValues(b, w);
+    ExtremeValues(b, w, Extras);
+    ComparisonValues(b, Extras);
     MonthlyValues(b, w);
     return std::move(b.Values);
 }
@@ -278,8 +352,8 @@ std::string DesignValueUnit(const TDesignValue& v, UnitSystem u) {
     return v.FixedUnit;
 }
 
-TReportTags::TReportTags(const TWeather& w, UnitSystem u)
-    : FWeather(w), FUnits(u), FValues(DesignValues(w)) {}
+TReportTags::TReportTags(const TWeather& w, UnitSystem u, const TReportExtras& Extras)
+    : FWeather(w), FUnits(u), FExtras(Extras), FValues(DesignValues(w, Extras)) {}
 
 std::string TReportTags::operator()(const std::string& TagName) const {
     std::string out;
@@ -291,12 +365,20 @@ std::string TReportTags::operator()(const std::string& TagName) const {
     if (known) return out;
     if (TagName == "note") {
         for (const auto& v : FValues)
-            if (v.Missing) return std::string("&ndash;<sup>*</sup> ") + MissingNote + ".";
+            if (v.Missing && v.MissingReason.empty() && v.Section != "Comparison")
+                return std::string("&ndash;<sup>*</sup> ") + MissingNote + ".";
         return {};
     }
-    for (const auto& v : FValues)
-        if (v.Tag == TagName)
-            return v.Missing ? "&ndash;<sup>*</sup>" : EscapeMarkup(FormatDesignValue(v, FUnits));
+    if (TagName == "rpnote") return ReturnPeriodNote(FExtras);
+    if (TagName == "compare") return ComparisonHtml(FExtras, FUnits);
+    for (const auto& v : FValues) {
+        if (v.Tag != TagName) continue;
+        if (v.Missing)
+            return v.MissingReason.empty() ? "&ndash;<sup>*</sup>" : "&ndash;<sup>&dagger;</sup>";
+        const std::string text = EscapeMarkup(FormatDesignValue(v, FUnits));
+        return TagName == "pspan" ? "(" + text + ")" : text;
+    }
+    if (TagName == "pspan") return {};
     return "???";
 }
 
@@ -304,12 +386,12 @@ std::string ReportTag(const TWeather& w, const std::string& TagName, UnitSystem 
     return TReportTags(w, u)(TagName);
 }
 
-std::string DesignValuesTsv(const TWeather& w, UnitSystem u) {
+std::string DesignValuesTsv(const TWeather& w, UnitSystem u, const TReportExtras& Extras) {
     std::string out = "Design value\tValue\tUnit\n";
-    for (const auto& v : DesignValues(w)) {
+    for (const auto& v : DesignValues(w, Extras)) {
         out += Sanitised(v.Label) + "\t";
         if (v.Missing)
-            out += std::string("\t") + MissingNote;
+            out += "\t" + Sanitised(v.MissingReason.empty() ? MissingNote : v.MissingReason);
         else
             out += Sanitised(FormatDesignValue(v, u)) + "\t" + DesignValueUnit(v, u);
         out += "\n";

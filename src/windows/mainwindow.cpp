@@ -206,7 +206,9 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     ReportTools = new TReportTools(
         this, fileMenu, [this] { UpdateDisplay(); },
         [this] { return profileMonthCombo->currentData().toInt(); });
+    BuildDataSetMenu();
     showStartStation();
+    if (!dataSetMenu->Notice.isEmpty()) statusLine->showMessage(dataSetMenu->Notice);
 }
 
 void TMainWindow::BuildStepActions() {

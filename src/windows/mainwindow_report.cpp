@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "lineio.h"
 #include "pageproducer.h"
+#include "reportextras.h"
 #include "reporttools.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -20,13 +21,14 @@
 
 
 std::string TMainWindow::ReportTagValue(const std::string& TagString) const {
-    return aerolune::ReportTag(*Weather, TagString, ReportTools->Units());
+    return aerolune::TReportTags(*Weather, ReportTools->Units(),
+                                 ReportExtrasFor(*Weather))(TagString);
 }
 
 void TMainWindow::ShowReport() {
     const std::string templateName = aerolune::AppFolder + "Report/template.htm";
     // One set of values for all the template's tags.
-    const aerolune::TReportTags tags(*Weather, ReportTools->Units());
+    const aerolune::TReportTags tags(*Weather, ReportTools->Units(), ReportExtrasFor(*Weather));
     const std::string content = aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
     const std::vector<std::string> lines = aerolune::SplitLines(content);
     reportLines.clear();

@@ -80,6 +80,12 @@ void TMapWindow::EnsureLoaded() {
     ShowCurrentStation();
 }
 
+void TMapWindow::ReloadStations() {
+    if (!FLoaded) return;
+    RunCommand(this, [this] { mapView->SetStations(LoadMapStations()); });
+    ShowCurrentStation();
+}
+
 void TMapWindow::RestoreSettings() {
     QSettings s;
     const int value = s.value(QString::fromLatin1(KeyValue), 0).toInt();

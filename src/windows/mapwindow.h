@@ -30,6 +30,8 @@ class TMapWindow : public QWidget {
     // map goes on without what failed.
     void EnsureLoaded();
     bool Loaded() const { return FLoaded; }
+    // Reads the stations anew (another data set was chosen), once loaded.
+    void ReloadStations();
     // Moves the highlight to the station of the global record.
     void ShowCurrentStation();
     // The unit system of the legend and the tooltips (SI at first).

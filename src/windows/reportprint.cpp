@@ -20,9 +20,10 @@
 namespace aerolune {
 
 TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int Choice,
-                             UnitSystem Units, const std::string& SourcesCsv) {
+                             UnitSystem Units, const std::string& SourcesCsv,
+                             const TReportExtras& Extras) {
     TReportSheet s;
-    const TReportTags tags(w, Units);
+    const TReportTags tags(w, Units, Extras);
     s.Html = QString::fromUtf8(ExpandTemplate(Template, tags));
     s.Chart = ProfileChartImage(w, Choice, Units, QSize(640, 460));
     s.Footer = QString::fromUtf8(SourceLine(SourcesCsv, w.WMONumber));

@@ -3,6 +3,7 @@
 // psychrometric chart follows on a second page.
 #pragma once
 
+#include "longterm.h"
 #include "psychropaint.h"
 #include "units.h"
 #include "weather.h"
@@ -24,10 +25,11 @@ struct TReportSheet {
 };
 
 // The sheet of the current station: the report page from Template (the
-// report template's text) in Units, the chart of the month list's entry
-// Choice, and the station's line of SourcesCsv.
+// report template's text) in Units with the Extras of the record, the chart
+// of the month list's entry Choice, and the station's line of SourcesCsv.
 TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int Choice,
-                             UnitSystem Units, const std::string& SourcesCsv);
+                             UnitSystem Units, const std::string& SourcesCsv,
+                             const TReportExtras& Extras = {});
 
 // Sets the page: A4 for SI, Letter for IP, landscape, 10 mm margins.
 void SetupReportPage(QPagedPaintDevice& Device, UnitSystem Units);

@@ -1,9 +1,11 @@
 #include "reporttools.h"
 
+#include "dataset.h"
 #include "designvalues.h"
 #include "folders.h"
 #include "globals.h"
 #include "lineio.h"
+#include "reportextras.h"
 #include "reportprint.h"
 #include "stationsearchbox.h"
 #include "uiseams.h"
@@ -121,6 +123,11 @@ void TReportTools::SetUnits(UnitSystem Units) {
     });
 }
 
+void TReportTools::ForgetIndex() {
+    FIndex = TSearchIndex();
+    FIndexBuilt = false;
+}
+
 void TReportTools::BuildIndex() {
     // A region file that cannot be read is reported by the command that
     // reads it; the search covers the others.
@@ -130,8 +137,9 @@ void TReportTools::BuildIndex() {
 
 void TReportTools::PrintReport() {
     RunCommand(FWindow, [this] {
-        const TReportSheet sheet = MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                                                   AppFolder + "Data/SOURCES.csv");
+        const TReportSheet sheet =
+            MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
+                            AppFolder + DataPath("SOURCES.csv"), ReportExtrasFor(*Weather));
         QPrinter printer(QPrinter::HighResolution);
         SetupReportPage(printer, FUnits);
         printer.setDocName(ReportPdfName(*Weather).chopped(4));
@@ -150,15 +158,17 @@ void TReportTools::SaveReportAsPdf() {
         if (fileName.isEmpty()) return;
         if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             fileName += QStringLiteral(".pdf");
-        const TReportSheet sheet = MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                                                   AppFolder + "Data/SOURCES.csv");
+        const TReportSheet sheet =
+            MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
+                            AppFolder + DataPath("SOURCES.csv"), ReportExtrasFor(*Weather));
         SaveReportPdf(fileName, sheet, FUnits);
     });
 }
 
 void TReportTools::CopyDesignValues() {
     RunCommand(FWindow, [this] {
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(DesignValuesTsv(*Weather, FUnits)));
+        QGuiApplication::clipboard()->setText(
+            QString::fromUtf8(DesignValuesTsv(*Weather, FUnits, ReportExtrasFor(*Weather))));
     });
 }
 

@@ -34,6 +34,8 @@ class TReportTools : public QObject {
     // Reads every region file into the search index; the search field does
     // so on its first lookup, so that start-up does not wait for it.
     void BuildIndex();
+    // Drops the index, for another data set; the next lookup reads it anew.
+    void ForgetIndex();
     const aerolune::TSearchIndex& Index() const { return FIndex; }
 
     // The commands.
