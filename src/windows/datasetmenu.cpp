@@ -16,7 +16,7 @@ using namespace aerolune;
 namespace aerolune {
 
 namespace {
-const char* const DataSetKey = "View/DataSet";
+const char* const ChoiceKey = "View/DataSet";
 
 QSettings Settings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Aerolune"),
@@ -25,13 +25,13 @@ QSettings Settings() {
 } // namespace
 
 TDataSet LoadDataSetChoice() {
-    const auto set = ParseDataSet(Settings().value(DataSetKey).toString().toStdString());
+    const auto set = ParseDataSet(Settings().value(ChoiceKey).toString().toStdString());
     return set.value_or(TDataSet::dsTypicalYear);
 }
 
 void SaveDataSetChoice(TDataSet Set) {
     QSettings s = Settings();
-    s.setValue(DataSetKey, QString::fromLatin1(aerolune::DataSetKey(Set)));
+    s.setValue(ChoiceKey, QString::fromLatin1(DataSetKey(Set)));
     s.sync();
 }
 

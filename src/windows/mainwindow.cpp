@@ -208,7 +208,6 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
         [this] { return profileMonthCombo->currentData().toInt(); });
     BuildDataSetMenu();
     showStartStation();
-    if (!dataSetMenu->Notice.isEmpty()) statusLine->showMessage(dataSetMenu->Notice);
 }
 
 void TMainWindow::BuildStepActions() {

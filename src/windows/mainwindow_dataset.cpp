@@ -23,6 +23,7 @@ void TMainWindow::BuildDataSetMenu() {
         if (items[i]->menu() && items[i]->menu()->objectName() == QStringLiteral("Units1"))
             before = items[i + 1];
     dataSetMenu = new TDataSetMenu(viewMenu, before, [this] { ShowChosenDataSet(); });
+    if (!dataSetMenu->Notice.isEmpty()) statusLine->showMessage(dataSetMenu->Notice);
 }
 
 void TMainWindow::ShowChosenDataSet() {

@@ -1,6 +1,8 @@
 // View > Data set in the main window: the long-term set beside the typical
 // year, what the report shows of it, and the remembered choice.
 #include "datasetmenu.h"
+#include "mapwidget.h"
+#include "mapwindow.h"
 #include "reporttools.h"
 #include "stationsearchbox.h"
 #include "windowfixture.h"
@@ -89,17 +91,22 @@ TEST_F(DataSetTest, LongTermIsDisabledWithTheReasonUntilItsFolderHoldsStations) 
     fs::create_directories(dir.root / "LongTerm");
     Menu()->UpdateEntries();
     EXPECT_TRUE(Menu()->LongTermAction->text().contains(QStringLiteral("holds no stations")));
-    // Chosen anyway (a stale menu): refused with the reason, nothing changes.
-    Menu()->LongTermAction->trigger();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("holds no stations"))) << errors[0].toStdString();
-    EXPECT_EQ(ChosenDataSet(), TDataSet::dsTypicalYear);
-    EXPECT_TRUE(Menu()->TypicalYearAction->isChecked());
 
     WriteLongTerm();
     Menu()->UpdateEntries();
     EXPECT_TRUE(Menu()->LongTermAction->isEnabled());
     EXPECT_EQ(Menu()->LongTermAction->text(), QStringLiteral("&Long term"));
+
+    // Emptied while the menu still offered it: refused with the reason, and
+    // the window stays on the typical year.
+    for (const char* f : {"region1.csv", "region3.csv"})
+        std::ofstream(dir.root / "LongTerm" / f, std::ios::binary);
+    Menu()->LongTermAction->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("holds no stations"))) << errors[0].toStdString();
+    EXPECT_EQ(ChosenDataSet(), TDataSet::dsTypicalYear);
+    EXPECT_TRUE(Menu()->TypicalYearAction->isChecked());
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("Last"));
 }
 
 TEST_F(DataSetTest, LongTermShowsTheSameStationWithItsYearsReturnPeriodsAndComparison) {
@@ -113,9 +120,16 @@ TEST_F(DataSetTest, LongTermShowsTheSameStationWithItsYearsReturnPeriodsAndCompa
         std::string::npos)
         << page;
 
+    // The map, once open, shows the stations of the chosen set.
+    TMapWindow* map = form->MapWindow();
+    map->EnsureLoaded();
+    errors.clear(); // the fixture has no outlines file
+    EXPECT_EQ(map->mapView->Stations().size(), 14u);
+
     Menu()->LongTermAction->trigger();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(Text("stationEdit"), QStringLiteral("Last LT"));
+    EXPECT_EQ(map->mapView->Stations().size(), 2u);
     page = Page(dir.root);
     // Gumbel by hand: K(T) = -(sqrt 6 / pi) (0.5772 + ln ln (T / (T - 1))) is
     // 0.7195, 1.3046, 1.8658, 2.5923 for 5, 10, 20, 50 years; 35 + 2 K and
