@@ -2,7 +2,7 @@
 // the report page, the spreadsheet copy and the printed report show it.
 #pragma once
 
-#include "longterm.h"
+#include "datasetextras.h"
 #include "units.h"
 #include "weather.h"
 

@@ -27,7 +27,7 @@ double ReturnPeriodValue(double mean, double sd, int years, bool maximum) {
 TReportExtras ReportExtrasFor(const TWeather& W) {
     TReportExtras x;
     x.Set = ChosenDataSet();
-    x.Years = RecordYears(AppFolder + DataPath("SOURCES.csv"), W.WMONumber);
+    x.Years = RecordYears(AppFolder + DataPath("SOURCES.csv"), W);
     x.Returns = ReturnValues(W, &ReturnPeriodValue);
     TWeather other;
     try {

@@ -3,7 +3,7 @@
 // values in the other data set.
 #pragma once
 
-#include "longterm.h"
+#include "datasetextras.h"
 
 // The extras of the station W of the chosen data set: the years from that
 // set's SOURCES.csv in the application folder, the return-period values by

@@ -26,7 +26,7 @@ TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int
     const TReportTags tags(w, Units, Extras);
     s.Html = QString::fromUtf8(ExpandTemplate(Template, tags));
     s.Chart = ProfileChartImage(w, Choice, Units, QSize(640, 460));
-    s.Footer = QString::fromUtf8(SourceLine(SourcesCsv, w.WMONumber));
+    s.Footer = QString::fromUtf8(StationSourceLine(SourcesCsv, w));
     s.PsychroChart.Units = TPsyUnits{Units};
     s.PsychroChart.SetStation(w);
     s.WithPsychroChart = true;

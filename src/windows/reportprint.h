@@ -3,7 +3,7 @@
 // psychrometric chart follows on a second page.
 #pragma once
 
-#include "longterm.h"
+#include "datasetextras.h"
 #include "psychropaint.h"
 #include "units.h"
 #include "weather.h"

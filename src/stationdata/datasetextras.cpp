@@ -1,7 +1,8 @@
-#include "longterm.h"
+#include "datasetextras.h"
 
 #include "errors.h"
 #include "lineio.h"
+#include "markupescape.h"
 #include "numconv.h"
 #include "textsplit.h"
 
@@ -51,29 +52,42 @@ void OneExtreme(double mean, double sd, bool maximum, TReturnPeriodValue Value, 
 
 } // namespace
 
-TRecordYears RecordYears(const std::string& SourcesCsv, const std::string& WMONumber) {
-    TRecordYears years;
+bool FindSourceRow(const std::string& SourcesCsv, const TWeather& W,
+                   std::vector<std::string>& Heading, std::vector<std::string>& Row) {
     std::ifstream in(SourcesCsv, std::ios::binary);
     std::string line;
-    if (WMONumber.empty() || !std::getline(in, line)) return years;
-    std::vector<std::string> f;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    SplitRow(line, ',', f);
-    const int wmo = ColumnOf(f, "wmo");
-    const int first = ColumnOf(f, "first_year");
-    const int last = ColumnOf(f, "last_year");
-    if (wmo < 0 || first < 0 || last < 0) return years;
-    while (std::getline(in, line)) {
+    auto next = [&](std::vector<std::string>& f) {
+        if (!std::getline(in, line)) return false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         SplitRow(line, ',', f);
-        if (static_cast<std::size_t>(wmo) < f.size() &&
-            f[static_cast<std::size_t>(wmo)] == WMONumber) {
-            years.First = YearField(f, first);
-            years.Last = YearField(f, last);
-            break;
-        }
+        return true;
+    };
+    if (!next(Heading)) return false;
+    const std::string wmo = TrimControl(W.WMONumber);
+    const std::string region = std::to_string(W.Region);
+    while (next(Row)) {
+        if (Row.size() < 4) continue;
+        const bool same = wmo.empty() ? Row[3].empty() && Row[0] == region && Row[1] == W.Country &&
+                                            Row[2] == W.Station
+                                      : Row[3] == wmo;
+        if (same) return true;
     }
+    return false;
+}
+
+TRecordYears RecordYears(const std::string& SourcesCsv, const TWeather& W) {
+    TRecordYears years;
+    std::vector<std::string> heading, row;
+    if (!FindSourceRow(SourcesCsv, W, heading, row)) return years;
+    years.First = YearField(row, ColumnOf(heading, "first_year"));
+    years.Last = YearField(row, ColumnOf(heading, "last_year"));
     return years;
+}
+
+std::string StationSourceLine(const std::string& SourcesCsv, const TWeather& W) {
+    std::vector<std::string> heading, row;
+    if (!FindSourceRow(SourcesCsv, W, heading, row) || row.size() < 7) return {};
+    return "Source: " + AsUtf8(row[5]) + "; licence: " + AsUtf8(row[6]);
 }
 
 TReturnValues ReturnValues(const TWeather& W, TReturnPeriodValue Value) {

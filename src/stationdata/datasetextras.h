@@ -19,10 +19,21 @@ struct TRecordYears {
     int Last = 0;
 };
 
-// The years of the station with this WMO number from a SOURCES.csv file whose
-// heading names the columns "wmo", "first_year" and "last_year". Zeros when
-// the file, the columns or the station are not there.
-TRecordYears RecordYears(const std::string& SourcesCsv, const std::string& WMONumber);
+// The row of a SOURCES.csv file (columns region, country, station, wmo, ...)
+// that names the station W: the row of its WMO number, or for a station
+// without one the row of its region, country and station name. Heading gets
+// the file's first row. False when the file or the row is not there.
+bool FindSourceRow(const std::string& SourcesCsv, const TWeather& W,
+                   std::vector<std::string>& Heading, std::vector<std::string>& Row);
+
+// The years of the station from the columns "first_year" and "last_year" of
+// its SOURCES.csv row. Zeros when the file, the columns or the station are
+// not there.
+TRecordYears RecordYears(const std::string& SourcesCsv, const TWeather& W);
+
+// "Source: <source>; licence: <licence>" from the station's SOURCES.csv row
+// (FindSourceRow); empty when there is none.
+std::string StationSourceLine(const std::string& SourcesCsv, const TWeather& W);
 
 // The return periods shown, in years.
 inline constexpr std::array<int, 4> ReturnPeriods = {5, 10, 20, 50};

@@ -3,9 +3,9 @@
 // with the typical year.
 
 #include "dataset.h"
+#include "datasetextras.h"
 #include "designvalues.h"
 #include "fixture.h"
-#include "longterm.h"
 #include "pageproducer.h"
 #include "searchindex.h"
 
@@ -107,24 +107,45 @@ TEST(DataSet, UnavailableSaysWhy) {
     EXPECT_EQ(DataSetUnavailable(app, TDataSet::dsLongTerm), "");
 }
 
-TEST(RecordYears, FromTheNamedColumnsOfTheSourcesList) {
+TEST(RecordYears, FromTheStationsRowOfTheSourcesList) {
     testfx::TempDataDir dir;
     const auto file = (dir.root / "SOURCES.csv").string();
     WriteFile(file,
               "region,country,station,wmo,file,source,licence,origin,first_year,last_year,years\r\n"
               "4,Norway,Fjord,41001,010010-99999,ISD-Lite,free,https://x,1991,2020,30\r\n"
-              "4,Norway,Bad,41002,010020-99999,ISD-Lite,free,https://x,abc,,0\r\n");
-    const TRecordYears y = RecordYears(file, "41001");
-    EXPECT_EQ(y.First, 1991);
-    EXPECT_EQ(y.Last, 2020);
-    for (const char* wmo : {"41002", "99999", ""}) {
-        EXPECT_EQ(RecordYears(file, wmo).First, 0) << wmo;
-        EXPECT_EQ(RecordYears(file, wmo).Last, 0) << wmo;
+              "4,Norway,Bad,41002,010020-99999,ISD-Lite,free,https://x,abc,,0\r\n"
+              "4,Norway,Other,,723403-13963,LCD,public,https://y,1999,2000,2\r\n"
+              "4,Norway,No WMO,,723403-13963,ISD,public domain,https://y,2010,2020,11\r\n");
+    auto station = [](const std::string& name, const std::string& wmo) {
+        TWeather w;
+        w.ParseRow(testfx::Row(4, "Norway", name, wmo));
+        return w;
+    };
+    struct Case {
+        TWeather w;
+        int first, last;
+        const char* source;
+    } cases[] = {
+        {station("Fjord", "41001"), 1991, 2020, "Source: ISD-Lite; licence: free"},
+        {station("Renamed", "41001"), 1991, 2020, "Source: ISD-Lite; licence: free"},
+        {station("Bad", "41002"), 0, 0, "Source: ISD-Lite; licence: free"},
+        {station("Fjord", "99999"), 0, 0, ""},
+        // Without a WMO number: by region, country and name.
+        {station("No WMO", ""), 2010, 2020, "Source: ISD; licence: public domain"},
+        {station("Fjord", ""), 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const TRecordYears y = RecordYears(file, c.w);
+        EXPECT_EQ(y.First, c.first) << c.w.Station << " " << c.w.WMONumber;
+        EXPECT_EQ(y.Last, c.last) << c.w.Station << " " << c.w.WMONumber;
+        EXPECT_EQ(StationSourceLine(file, c.w), c.source) << c.w.Station;
     }
     // The typical year's list has no such columns.
     WriteFile(file, "region,country,station,wmo,file,source,licence,origin\r\n"
                     "4,Norway,Fjord,41001,f.epw,TMYx,free,https://x\r\n");
-    EXPECT_EQ(RecordYears(file, "41001").First, 0);
+    EXPECT_EQ(RecordYears(file, station("Fjord", "41001")).First, 0);
+    EXPECT_EQ(StationSourceLine(file, station("Fjord", "41001")), "Source: TMYx; licence: free");
+    EXPECT_EQ(RecordYears((dir.root / "none.csv").string(), station("Fjord", "41001")).First, 0);
 }
 
 TEST(ReturnValues, EachPeriodFromMeanAndDeviationOrADashWithTheReason) {
