@@ -20,7 +20,7 @@ void BM_OneStation(benchmark::State& state) {
     const auto sources = LoadSources(Fixtures + "/epw/SOURCES.csv");
     for (auto _ : state) {
         TStation s = BuildStation(Fixtures + "/epw/" + FileName, FileName, countries, sources);
-        benchmark::DoNotOptimize(s.Row.Design.V.data());
+        benchmark::DoNotOptimize(s.Row.DailyRange.data());
     }
 }
 BENCHMARK(BM_OneStation)->Unit(benchmark::kMillisecond);
@@ -45,8 +45,9 @@ BENCHMARK(BM_ParseEpw)->Unit(benchmark::kMillisecond);
 void BM_DesignValues(benchmark::State& state) {
     const TEpwData d = ParseEpw(ReadInputFile(Fixtures + "/epw/" + FileName));
     for (auto _ : state) {
-        TDesignValues v = ComputeDesignValues(d, 97.342);
-        benchmark::DoNotOptimize(v.V.data());
+        aerolune::TStationRecord v;
+        ComputeDesignValues(d, 97.342, v);
+        benchmark::DoNotOptimize(v.DailyRange.data());
     }
 }
 BENCHMARK(BM_DesignValues)->Unit(benchmark::kMillisecond);

@@ -63,7 +63,7 @@ void BM_FloorOneRegion(benchmark::State& state) {
 void BM_FindStationNoMatch(benchmark::State& state) {
     TWeather w;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.FindStation("no such station", 4));
+        benchmark::DoNotOptimize(w.FindStation("no such station", ColumnOf(TRecordField::WMONumber)));
 }
 
 void BM_FindNearest(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_FindNearest(benchmark::State& state) {
 void BM_FindExtreme(benchmark::State& state) {
     TWeather w;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.FindExtreme(Greater, 27));
+        benchmark::DoNotOptimize(w.FindExtreme(Greater, ColumnByKey("extreme_db_max")));
 }
 
 void BM_ListCountries(benchmark::State& state) {
@@ -97,6 +97,14 @@ void BM_LoadStationLastRow(benchmark::State& state) {
     }
 }
 
+// One row into the record, column by column through the row's table.
+void BM_ParseRow(benchmark::State& state) {
+    const std::string row = testfx::Row(4, "Country", "Station", "100000", 47.25, -8.75, 1.5);
+    TWeather w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.ParseRow(row));
+}
+
 BENCHMARK(BM_FloorAllRegions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindStationNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNearest)->Unit(benchmark::kMillisecond);
@@ -104,6 +112,7 @@ BENCHMARK(BM_FindExtreme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorOneRegion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListCountries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStationLastRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -33,7 +33,8 @@ std::vector<std::string> CheckRow(const std::string& row) {
     if (res != 0) {
         std::vector<std::string> pieces;
         SplitRow(row, ',', pieces);
-        faults.push_back("row has " + std::to_string(pieces.size()) + " values, not 126");
+        faults.push_back("row has " + std::to_string(pieces.size()) + " values, not " +
+                         std::to_string(RowValueCount));
         return faults;
     }
     auto fmt = [](double v) { return FormatFixed(v, 1); };

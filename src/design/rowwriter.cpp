@@ -1,6 +1,7 @@
 #include "rowwriter.h"
 
 #include "fixedpoint.h"
+#include "rowcolumns.h"
 
 #include <cmath>
 
@@ -10,8 +11,23 @@ namespace {
 // What a value that could not be had is written as (the missing-value marker).
 const char* const MissingText = "-99.9";
 
-std::string Num(double v, int decimals) {
-    return std::isnan(v) ? std::string(MissingText) : FormatFixed(v, decimals);
+std::string Num(const TRowColumn& c, double v) {
+    return std::isnan(v) || v == MissingReal ? std::string(MissingText) : FormatColumnValue(c, v);
+}
+
+// Column c of the record, whose field is `field`.
+std::string Cell(const TRowColumn&, const std::string& field) {
+    return CleanText(field);
+}
+std::string Cell(const TRowColumn& c, int field) {
+    if (c.Kind == TValueKind::Month && (field < 1 || field > 12)) return FormatInt(MissingInt);
+    return FormatInt(field);
+}
+std::string Cell(const TRowColumn& c, double field) {
+    return Num(c, field);
+}
+template <std::size_t N> std::string Cell(const TRowColumn& c, const std::array<double, N>& field) {
+    return Num(c, field[static_cast<std::size_t>(c.Element)]);
 }
 } // namespace
 
@@ -57,34 +73,13 @@ int WholeMetres(double elevation) {
     return static_cast<int>(std::nearbyint(elevation));
 }
 
-int DecimalsOf(int column) {
-    // Prevailing directions are whole degrees; everything else one decimal.
-    return column == 24 || column == 26 ? 0 : 1;
-}
-
-std::string FormatRow(const TStationRow& r) {
+std::string FormatRow(const TStationRecord& r) {
     std::string s;
     s.reserve(700);
-    auto add = [&s](const std::string& v) {
-        if (!s.empty()) s += ',';
-        s += v;
-    };
-    add(FormatInt(r.Region));
-    add(CleanText(r.Country));
-    add(CleanText(r.ProvState));
-    add(CleanText(r.Station));
-    add(CleanText(r.WMONumber));
-    add(Num(r.Latitude, 3));
-    add(Num(r.Longitude, 3));
-    add(FormatInt(r.Elevation));
-    add(Num(r.StdP, 3));
-    add(Num(r.UTC, std::fabs(r.UTC * 10 - std::round(r.UTC * 10)) < 1e-9 ? 1 : 2));
-    add(CleanText(r.TimeZone));
-    add(FormatInt(r.Design.Period));
-    add(FormatInt(r.Design.ColdMonth > 0 ? r.Design.ColdMonth : -99));
-    add(FormatInt(r.Design.HotMonth > 0 ? r.Design.HotMonth : -99));
-    for (int c = FirstDesignColumn; c < FirstDesignColumn + DesignValueCount; ++c)
-        add(Num(r.Design.Col(c), DecimalsOf(c)));
+    for (const TRowColumn& c : RowColumnTable) {
+        if (c.Column > 0) s += ',';
+        s += VisitField(r, c.Field, [&c](const auto& field) { return Cell(c, field); });
+    }
     return s;
 }
 

@@ -2,26 +2,11 @@
 // fixed point with ".", no comma inside any text.
 #pragma once
 
-#include "stationstats.h"
+#include "stationrecord.h"
 
 #include <string>
 
 namespace aerolune::design {
-
-struct TStationRow {
-    int Region = 0;
-    std::string Country;
-    std::string ProvState;
-    std::string Station;
-    std::string WMONumber;
-    double Latitude = 0;
-    double Longitude = 0;
-    int Elevation = 0;
-    double StdP = 0;
-    double UTC = 0;
-    std::string TimeZone;
-    TDesignValues Design;
-};
 
 // Text made safe for a comma-separated row or list: commas and control
 // characters become blanks, runs of blanks become one, both ends trimmed.
@@ -36,10 +21,10 @@ std::string TimeZoneCode(double utcOffset);
 // Whole metres, halves to the even neighbour.
 int WholeMetres(double elevation);
 
-// The number of decimals written for column c (14..125) of a row.
-int DecimalsOf(int column);
-
-// The 126 values of the row joined by commas (no line end).
-std::string FormatRow(const TStationRow& row);
+// The 126 values of the record joined by commas (no line end), each with the
+// decimals of its column (rowcolumns.h). A value that could not be had (NaN,
+// or the missing-value marker read back from a row) is written as the
+// marker; a month outside 1 to 12 as the Integer marker.
+std::string FormatRow(const TStationRecord& row);
 
 } // namespace aerolune::design

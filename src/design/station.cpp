@@ -25,7 +25,7 @@ TStation BuildStation(const std::string& path, const std::string& fileName,
     s.Iso2 = c->second.Iso2;
     s.EpwState = loc.State == "-" ? std::string() : CleanText(loc.State);
     s.Source = src->second;
-    TStationRow& r = s.Row;
+    TStationRecord& r = s.Row;
     // Hawaii lies in the South-West Pacific, the rest of the country does not.
     r.Region = loc.Country == "USA" && loc.State == "HI" ? 5 : c->second.Region;
     r.Country = c->second.RowName;
@@ -42,7 +42,7 @@ TStation BuildStation(const std::string& path, const std::string& fileName,
     s.Screen = ScreenHours(epw.Hours);
     const std::string why = LeftOutReason(s.Screen);
     if (!why.empty()) throw EInputError("too few usable hours: " + why);
-    r.Design = ComputeDesignValues(epw, r.StdP);
+    ComputeDesignValues(epw, r.StdP, r);
     return s;
 }
 

@@ -18,7 +18,7 @@ struct TStation {
     std::string FileName;
     std::string Iso2;
     std::string EpwState;
-    TStationRow Row;
+    TStationRecord Row;
     TSourceInfo Source;
     TScreenReport Screen; // what the screening dropped
 };

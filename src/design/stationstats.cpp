@@ -1,6 +1,7 @@
 #include "stationstats.h"
 
 #include "frequency.h"
+#include "rowcolumns.h"
 #include "vaporel.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 namespace aerolune::design {
 
@@ -96,12 +98,26 @@ double StdDev(const std::vector<double>& v) {
     return std::sqrt(s / static_cast<double>(v.size() - 1));
 }
 
+// Every design value (HeatingDB to DailyRange) NaN, as before any is had.
+void SetDesignValuesMissing(TStationRecord& r) {
+    for (auto i = static_cast<std::size_t>(ColumnOf(TRecordField::HeatingDB)); i < RowColumnTable.size();
+         ++i)
+        VisitField(r, RowColumnTable[i].Field, [&](auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, double>)
+                field = NaN;
+            else if constexpr (!std::is_same_v<T, int> && !std::is_same_v<T, std::string>)
+                field[static_cast<std::size_t>(RowColumnTable[i].Element)] = NaN;
+        });
+}
+
 } // namespace
 
-TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
-    TDesignValues out;
-    out.V.fill(NaN);
+void ComputeDesignValues(const TEpwData& data, double StdP, TStationRecord& out) {
+    SetDesignValuesMissing(out);
     out.Period = data.Years;
+    out.ColdMonth = 0;
+    out.HotMonth = 0;
     const THourly x = Derive(data, StdP);
     const double P = StdP;
     auto HR = [P](double dp) {
@@ -128,28 +144,28 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
     // Annual dry bulb and wind.
     const TFrequencyTable dbTable(x.db);
     const double heat996 = dbTable.Below(0.4), heat99 = dbTable.Below(1.0);
-    out.Col(14) = heat996;
-    out.Col(15) = heat99;
+    out.HeatingDB[0] = heat996;
+    out.HeatingDB[1] = heat99;
     const TFrequencyTable wsTable(x.ws);
-    out.Col(16) = wsTable.Exceeded(1.0);
-    out.Col(17) = wsTable.Exceeded(2.5);
-    out.Col(18) = wsTable.Exceeded(5.0);
+    out.ExtremeWS[0] = wsTable.Exceeded(1.0);
+    out.ExtremeWS[1] = wsTable.Exceeded(2.5);
+    out.ExtremeWS[2] = wsTable.Exceeded(5.0);
 
     if (out.ColdMonth > 0) {
         const auto wsCold = InMonth(x.ws, x.month, out.ColdMonth);
         const TFrequencyTable t(wsCold);
         const TCoincidence c(wsCold, x.db);
         const double w04 = t.Exceeded(0.4), w1 = t.Exceeded(1.0);
-        out.Col(19) = w04;
-        out.Col(20) = c.MeanCoincident(w04, WindSpeedBin);
-        out.Col(21) = w1;
-        out.Col(22) = c.MeanCoincident(w1, WindSpeedBin);
+        out.ColdMonthWS[0] = w04;
+        out.ColdMonthWS[1] = c.MeanCoincident(w04, WindSpeedBin);
+        out.ColdMonthWS[2] = w1;
+        out.ColdMonthWS[3] = c.MeanCoincident(w1, WindSpeedBin);
     }
 
     const TCoincidence dbws(x.db, x.ws);
-    std::tie(out.Col(23), out.Col(24)) = CoincidentWind(dbws, x.ws, x.wd, heat996);
+    std::tie(out.HeatingMCWS[0], out.HeatingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, heat996);
     const double cool04 = dbTable.Exceeded(0.4);
-    std::tie(out.Col(25), out.Col(26)) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+    std::tie(out.CoolingMCWS[0], out.CoolingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, cool04);
 
     // Extreme annual dry bulbs over the years of data.
     std::map<int, std::pair<double, double>> years; // year -> (max, min)
@@ -167,53 +183,55 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
         maxima.push_back(mm.first);
         minima.push_back(mm.second);
     }
-    out.Col(27) = Mean(maxima);
-    out.Col(28) = Mean(minima);
-    out.Col(29) = StdDev(maxima);
-    out.Col(30) = StdDev(minima);
+    out.ExtremeDB[0] = Mean(maxima);
+    out.ExtremeDB[1] = Mean(minima);
+    out.ExtremeDB[2] = StdDev(maxima);
+    out.ExtremeDB[3] = StdDev(minima);
 
     // Cooling, evaporation, dehumidification, enthalpy.
     const TCoincidence dbwb(x.db, x.wb), wbdb(x.wb, x.db), dpdb(x.dp, x.db), hdb(x.h, x.db);
     const TFrequencyTable wbTable(x.wb), dpTable(x.dp), hTable(x.h);
     const double upper[3] = {0.4, 1.0, 2.0};
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         const double db = dbTable.Exceeded(upper[k]);
-        out.Col(31 + 2 * k) = db;
-        out.Col(32 + 2 * k) = dbwb.MeanCoincidentAt(db, TemperatureBin);
+        out.CoolingDBWB[2 * k] = db;
+        out.CoolingDBWB[2 * k + 1] = dbwb.MeanCoincidentAt(db, TemperatureBin);
         const double wb = wbTable.Exceeded(upper[k]);
-        out.Col(37 + 2 * k) = wb;
-        out.Col(38 + 2 * k) = wbdb.MeanCoincidentAt(wb, TemperatureBin);
+        out.EvapWBDB[2 * k] = wb;
+        out.EvapWBDB[2 * k + 1] = wbdb.MeanCoincidentAt(wb, TemperatureBin);
         const double dp = dpTable.Exceeded(upper[k]);
-        out.Col(43 + 3 * k) = dp;
-        out.Col(44 + 3 * k) = HR(dp);
-        out.Col(45 + 3 * k) = dpdb.MeanCoincidentAt(dp, TemperatureBin);
+        out.DehDPDBHR[3 * k] = dp;
+        out.DehDPDBHR[3 * k + 1] = HR(dp);
+        out.DehDPDBHR[3 * k + 2] = dpdb.MeanCoincidentAt(dp, TemperatureBin);
         const double h = hTable.Exceeded(upper[k]);
-        out.Col(60 + 2 * k) = h;
-        out.Col(61 + 2 * k) = hdb.MeanCoincident(h, EnthalpyBin);
+        out.EnthalpyDB[2 * k] = h;
+        out.EnthalpyDB[2 * k + 1] = hdb.MeanCoincident(h, EnthalpyBin);
     }
     // Humidification.
     const double lower[2] = {0.4, 1.0};
-    for (int k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < 2; ++k) {
         const double dp = dpTable.Below(lower[k]);
-        out.Col(52 + 3 * k) = dp;
-        out.Col(53 + 3 * k) = HR(dp);
-        out.Col(54 + 3 * k) = dpdb.MeanCoincidentAt(dp, TemperatureBin);
+        out.HumidDPDBHR[3 * k] = dp;
+        out.HumidDPDBHR[3 * k + 1] = HR(dp);
+        out.HumidDPDBHR[3 * k + 2] = dpdb.MeanCoincidentAt(dp, TemperatureBin);
     }
     double maxWB = NaN;
     for (double w : x.wb)
         if (!std::isnan(w) && (std::isnan(maxWB) || w > maxWB)) maxWB = w;
-    out.Col(59) = maxWB;
+    out.ExtremeMaxWB = maxWB;
 
-    // Monthly design values.
+    // Monthly design values: element 2i of each pair list for month i + 1,
+    // element 2i + 1 its coincident value.
     for (int m = 1; m <= 12; ++m) {
+        const auto i = static_cast<std::size_t>(m - 1);
         const auto db = InMonth(x.db, x.month, m);
         const auto wb = InMonth(x.wb, x.month, m);
         const double dbDesign = TFrequencyTable(db).Exceeded(2.0);
-        out.Col(66 + 2 * (m - 1)) = dbDesign;
-        out.Col(67 + 2 * (m - 1)) = TCoincidence(db, wb).MeanCoincidentAt(dbDesign, TemperatureBin);
+        out.MonthlyDBWB[2 * i] = dbDesign;
+        out.MonthlyDBWB[2 * i + 1] = TCoincidence(db, wb).MeanCoincidentAt(dbDesign, TemperatureBin);
         const double wbDesign = TFrequencyTable(wb).Exceeded(2.0);
-        out.Col(90 + 2 * (m - 1)) = wbDesign;
-        out.Col(91 + 2 * (m - 1)) = TCoincidence(wb, db).MeanCoincidentAt(wbDesign, TemperatureBin);
+        out.MonthlyWBDB[2 * i] = wbDesign;
+        out.MonthlyWBDB[2 * i + 1] = TCoincidence(wb, db).MeanCoincidentAt(wbDesign, TemperatureBin);
     }
 
     // Mean daily ranges: hours grouped by their own date, hour 24 included.
@@ -235,9 +253,9 @@ TDesignValues ComputeDesignValues(const TEpwData& data, double StdP) {
         if (d.n >= MinHoursPerDay)
             ranges[static_cast<std::size_t>(std::get<1>(key))].push_back(d.hi - d.lo);
     for (int m = 1; m <= 12; ++m)
-        out.Col(113 + m) = Mean(ranges[static_cast<std::size_t>(m)]);
-    if (out.HotMonth > 0) out.Col(58) = out.Col(113 + out.HotMonth);
-    return out;
+        out.DailyRange[static_cast<std::size_t>(m - 1)] = Mean(ranges[static_cast<std::size_t>(m)]);
+    if (out.HotMonth > 0)
+        out.HotMonthRange = out.DailyRange[static_cast<std::size_t>(out.HotMonth - 1)];
 }
 
 } // namespace aerolune::design

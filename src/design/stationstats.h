@@ -2,31 +2,19 @@
 #pragma once
 
 #include "epwreader.h"
-
-#include <array>
+#include "stationrecord.h"
 
 namespace aerolune::design {
-
-// First column of the computed values in a region-file row.
-inline constexpr int FirstDesignColumn = 14;
-inline constexpr int DesignValueCount = 112; // columns 14 to 125
-
-struct TDesignValues {
-    int Period = 0;    // years of hourly data
-    int ColdMonth = 0; // 1..12, 0 when unknown
-    int HotMonth = 0;
-    // V[c - FirstDesignColumn] is column c; NaN where a value cannot be had.
-    std::array<double, DesignValueCount> V{};
-    double& Col(int c) { return V[static_cast<std::size_t>(c - FirstDesignColumn)]; }
-    double Col(int c) const { return V[static_cast<std::size_t>(c - FirstDesignColumn)]; }
-};
 
 // A day counts towards the daily ranges when it has at least this many
 // valid hourly dry bulbs.
 inline constexpr int MinHoursPerDay = 20;
 
-// Computes every design value from the hours; humidity values at StdP (kPa).
-// Humidity ratios come out in g/kg of dry air.
-TDesignValues ComputeDesignValues(const TEpwData& data, double StdP);
+// Computes every design value from the hours into the record's fields from
+// Period on: Period, ColdMonth and HotMonth (0 when unknown) and every value
+// of HeatingDB to DailyRange (NaN where a value cannot be had). The station's
+// own fields (Region to TimeZone) are left as they are. Humidity values at
+// StdP (kPa); humidity ratios in g/kg of dry air.
+void ComputeDesignValues(const TEpwData& data, double StdP, TStationRecord& out);
 
 } // namespace aerolune::design

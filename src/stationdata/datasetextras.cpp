@@ -4,10 +4,12 @@
 #include "lineio.h"
 #include "markupescape.h"
 #include "numconv.h"
+#include "rowcolumns.h"
 #include "textsplit.h"
 
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 namespace aerolune {
 
@@ -17,7 +19,7 @@ bool IsMissing(double v) {
     return v == MissingReal;
 }
 
-int ColumnOf(const std::vector<std::string>& heading, const char* name) {
+int HeadingColumn(const std::vector<std::string>& heading, const char* name) {
     for (std::size_t i = 0; i < heading.size(); ++i)
         if (heading[i] == name) return static_cast<int>(i);
     return -1;
@@ -50,6 +52,28 @@ void OneExtreme(double mean, double sd, bool maximum, TReturnPeriodValue Value, 
         out[i] = Value(mean, sd, ReturnPeriods[i], maximum);
 }
 
+// The key values compared, by their columns.
+constexpr std::array ComparedColumns = {
+    ColumnByKey("heating_db_99.6"),         ColumnByKey("cooling_db_0.4"),
+    ColumnByKey("cooling_mcwb_0.4"),        ColumnByKey("evaporation_wb_0.4"),
+    ColumnByKey("dehumidification_dp_0.4"), ColumnByKey("extreme_db_max"),
+    ColumnByKey("extreme_db_min")};
+
+// The number a column of the record holds.
+double ColumnNumber(const TWeather& W, const TRowColumn& c) {
+    return VisitField(W, c.Field, [&c](const auto& v) -> double {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::string>)
+            return MissingReal;
+        else if constexpr (std::is_same_v<V, int>)
+            return v == MissingInt ? MissingReal : v;
+        else if constexpr (std::is_same_v<V, double>)
+            return v;
+        else
+            return v[static_cast<std::size_t>(c.Element)];
+    });
+}
+
 } // namespace
 
 bool FindSourceRow(const std::string& SourcesCsv, const TWeather& W,
@@ -79,8 +103,8 @@ TRecordYears RecordYears(const std::string& SourcesCsv, const TWeather& W) {
     TRecordYears years;
     std::vector<std::string> heading, row;
     if (!FindSourceRow(SourcesCsv, W, heading, row)) return years;
-    years.First = YearField(row, ColumnOf(heading, "first_year"));
-    years.Last = YearField(row, ColumnOf(heading, "last_year"));
+    years.First = YearField(row, HeadingColumn(heading, "first_year"));
+    years.Last = YearField(row, HeadingColumn(heading, "last_year"));
     return years;
 }
 
@@ -120,15 +144,12 @@ double TComparedValue::Difference() const {
 }
 
 std::vector<TComparedValue> CompareDataSets(const TWeather& T, const TWeather& L) {
-    return {
-        {"h996", "Heating dry bulb 99.6 %", T.HeatingDB[0], L.HeatingDB[0]},
-        {"c04db", "Cooling dry bulb 0.4 %", T.CoolingDBWB[0], L.CoolingDBWB[0]},
-        {"c04wb", "Mean coincident wet bulb at 0.4 % dry bulb", T.CoolingDBWB[1], L.CoolingDBWB[1]},
-        {"ev04wb", "Evaporation wet bulb 0.4 %", T.EvapWBDB[0], L.EvapWBDB[0]},
-        {"de04dp", "Dehumidification dew point 0.4 %", T.DehDPDBHR[0], L.DehDPDBHR[0]},
-        {"xdbmax", "Extreme annual dry bulb, mean of maxima", T.ExtremeDB[0], L.ExtremeDB[0]},
-        {"xdbmin", "Extreme annual dry bulb, mean of minima", T.ExtremeDB[1], L.ExtremeDB[1]},
-    };
+    std::vector<TComparedValue> values;
+    for (int col : ComparedColumns) {
+        const TRowColumn& c = RowColumnTable[static_cast<std::size_t>(col)];
+        values.push_back({c.Key, c.Label, ColumnNumber(T, c), ColumnNumber(L, c)});
+    }
+    return values;
 }
 
 } // namespace aerolune

@@ -65,7 +65,7 @@ bool LoadFromDataSet(TDataSet Set, const std::string& WMONumber, TWeather& W);
 
 // One key value of a station in both data sets.
 struct TComparedValue {
-    std::string Tag;   // the report's tag stem
+    std::string Tag;   // the report's tag stem: the column's key
     std::string Label; // plain UTF-8 text with the percentile
     double TypicalYear = MissingReal;
     double LongTerm = MissingReal;

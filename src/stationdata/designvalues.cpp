@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <type_traits>
 
 namespace aerolune {
 
@@ -18,46 +19,106 @@ const char* const MissingNote = "not available for this station";
 
 bool IsMissing(double v) { return v == MissingReal; }
 
-class TBuilder {
-  public:
-    std::vector<TDesignValue> Values;
-    std::string Section;
-
-    void Num(const char* tag, const std::string& label, Quantity q, double v,
-             const std::string& whyMissing = {}) {
-        TDesignValue d = Base(tag, label);
-        d.Q = q;
-        d.Number = v;
-        d.Missing = IsMissing(v);
-        if (d.Missing) d.MissingReason = whyMissing;
-        Values.push_back(std::move(d));
-    }
-    void Plain(const char* tag, const std::string& label, double v, const char* unit,
-               int decimals, bool missing) {
-        TDesignValue d = Base(tag, label);
-        d.Number = v;
-        d.FixedUnit = unit;
-        d.FixedDecimals = decimals;
-        d.Missing = missing;
-        Values.push_back(std::move(d));
-    }
-    void Text(const char* tag, const std::string& label, const std::string& text, bool missing) {
-        TDesignValue d = Base(tag, label);
-        d.IsText = true;
-        d.Text = AsUtf8(text);
-        d.Missing = missing || text.empty();
-        Values.push_back(std::move(d));
-    }
-
-  private:
-    TDesignValue Base(const char* tag, const std::string& label) const {
-        TDesignValue d;
-        d.Tag = tag;
-        d.Section = Section;
-        d.Label = label;
-        return d;
-    }
+// One value of the report: the template's tag and the row column it shows.
+struct TReportEntry {
+    std::string Tag;
+    int Column;
 };
+struct TReportSection {
+    const char* Name;
+    std::vector<TReportEntry> Entries;
+};
+
+// The report's values, section by section, in the order the report lists
+// them; the label, the kind and the decimals of each come with its column.
+std::vector<TReportSection> MakeReportSections() {
+    std::vector<TReportSection> sections = {
+        {"Station",
+         {{"name", ColumnByKey("station")},
+          {"prov", ColumnByKey("prov_state")},
+          {"ctry", ColumnByKey("country")},
+          {"wmo", ColumnByKey("wmo")},
+          {"latitude", ColumnByKey("latitude")},
+          {"longitude", ColumnByKey("longitude")},
+          {"elev", ColumnByKey("elevation")},
+          {"stdp", ColumnByKey("std_pressure")},
+          {"tz", ColumnByKey("time_zone")},
+          {"period", ColumnByKey("period")},
+          {"coldm", ColumnByKey("coldest_month")},
+          {"hotm", ColumnByKey("hottest_month")}}},
+        {"Heating",
+         {{"h996", ColumnByKey("heating_db_99.6")},
+          {"h99", ColumnByKey("heating_db_99")},
+          {"hu996dp", ColumnByKey("humidification_dp_99.6")},
+          {"hu996hr", ColumnByKey("humidification_hr_99.6")},
+          {"hu996db", ColumnByKey("humidification_mcdb_99.6")},
+          {"hu99dp", ColumnByKey("humidification_dp_99")},
+          {"hu99hr", ColumnByKey("humidification_hr_99")},
+          {"hu99db", ColumnByKey("humidification_mcdb_99")},
+          {"cmws04", ColumnByKey("coldest_month_ws_0.4")},
+          {"cmdb04", ColumnByKey("coldest_month_mcdb_0.4")},
+          {"cmws1", ColumnByKey("coldest_month_ws_1")},
+          {"cmdb1", ColumnByKey("coldest_month_mcdb_1")},
+          {"hmcws", ColumnByKey("heating_mcws_99.6")},
+          {"hpcwd", ColumnByKey("heating_pcwd_99.6")}}},
+        {"Cooling", {}},
+        {"Extremes",
+         {{"xws1", ColumnByKey("extreme_ws_1")},
+          {"xws25", ColumnByKey("extreme_ws_2.5")},
+          {"xws5", ColumnByKey("extreme_ws_5")},
+          {"xdbmax", ColumnByKey("extreme_db_max")},
+          {"xdbmin", ColumnByKey("extreme_db_min")},
+          {"xdbmaxsd", ColumnByKey("extreme_db_max_sd")},
+          {"xdbminsd", ColumnByKey("extreme_db_min_sd")},
+          {"xwb", ColumnByKey("extreme_wb_max")}}},
+        {"Monthly", {}}};
+
+    // Cooling: the dry bulbs, wet bulbs, dew points and enthalpies of 0.4, 1
+    // and 2 %, each with its coincident values, then the coincident wind.
+    using F = TRecordField;
+    const std::string ids[] = {"04", "1", "2"};
+    auto& cooling = sections[2].Entries;
+    for (int i = 0; i < 3; ++i) {
+        const std::string& id = ids[i];
+        cooling.push_back({"c" + id + "db", ColumnOf(F::CoolingDBWB, 2 * i)});
+        cooling.push_back({"c" + id + "wb", ColumnOf(F::CoolingDBWB, 2 * i + 1)});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string& id = ids[i];
+        cooling.push_back({"ev" + id + "wb", ColumnOf(F::EvapWBDB, 2 * i)});
+        cooling.push_back({"ev" + id + "db", ColumnOf(F::EvapWBDB, 2 * i + 1)});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string& id = ids[i];
+        cooling.push_back({"de" + id + "dp", ColumnOf(F::DehDPDBHR, 3 * i)});
+        cooling.push_back({"de" + id + "hr", ColumnOf(F::DehDPDBHR, 3 * i + 1)});
+        cooling.push_back({"de" + id + "db", ColumnOf(F::DehDPDBHR, 3 * i + 2)});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string& id = ids[i];
+        cooling.push_back({"en" + id, ColumnOf(F::EnthalpyDB, 2 * i)});
+        cooling.push_back({"en" + id + "db", ColumnOf(F::EnthalpyDB, 2 * i + 1)});
+    }
+    cooling.push_back({"cmcws", ColumnByKey("cooling_mcws_0.4")});
+    cooling.push_back({"cpcwd", ColumnByKey("cooling_pcwd_0.4")});
+    cooling.push_back({"hmr", ColumnByKey("hottest_month_range")});
+
+    auto& monthly = sections[4].Entries;
+    for (int m = 0; m < 12; ++m) {
+        const std::string n = std::to_string(m + 1);
+        monthly.push_back({"mdb" + n, ColumnOf(F::MonthlyDBWB, 2 * m)});
+        monthly.push_back({"mwb" + n, ColumnOf(F::MonthlyDBWB, 2 * m + 1)});
+        monthly.push_back({"mwbw" + n, ColumnOf(F::MonthlyWBDB, 2 * m)});
+        monthly.push_back({"mwbdb" + n, ColumnOf(F::MonthlyWBDB, 2 * m + 1)});
+        monthly.push_back({"mdr" + n, ColumnOf(F::DailyRange, m)});
+    }
+    return sections;
+}
+
+const std::vector<TReportSection>& ReportSections() {
+    static const std::vector<TReportSection> sections = MakeReportSections();
+    return sections;
+}
 
 std::string Position(double v, const char* pos, const char* neg) {
     return FormatFixed(std::fabs(v), 2) + "° " + (v >= 0 ? pos : neg);
@@ -67,146 +128,53 @@ std::string MonthText(int m) {
     return m >= 1 && m <= 12 ? MonthNames[static_cast<std::size_t>(m)] : "";
 }
 
-void StationValues(TBuilder& b, const TWeather& w, const TReportExtras& x) {
-    b.Section = "Station";
-    b.Text("name", "Station", w.Station, false);
-    b.Text("prov", "State or province", w.ProvState, false);
-    b.Text("ctry", "Country", w.Country, false);
-    b.Text("wmo", "WMO number", w.WMONumber, false);
-    b.Text("latitude", "Latitude", Position(w.Latitude, "N", "S"), IsMissing(w.Latitude));
-    b.Text("longitude", "Longitude", Position(w.Longitude, "E", "W"), IsMissing(w.Longitude));
-    b.Num("elev", "Elevation", Quantity::Elevation,
-          w.Elevation == MissingInt ? MissingReal : static_cast<double>(w.Elevation));
-    b.Num("stdp", "Standard pressure at elevation", Quantity::Pressure, w.StdP);
-    b.Text("tz", "Time zone", w.TimeZone, false);
-    b.Plain("period", "Period of data", w.Period, "years", 0, w.Period == MissingInt);
-    b.Text("dataset", "Data set", DataSetTitle(x.Set), false);
-    if (x.Years.First > 0 && x.Years.Last > 0)
-        b.Text("pspan", "Years of data",
-               std::to_string(x.Years.First) + "\u2013" + std::to_string(x.Years.Last), false);
-    b.Text("coldm", "Coldest month", MonthText(w.ColdMonth), false);
-    b.Text("hotm", "Hottest month", MonthText(w.HotMonth), false);
-}
-
-void HeatingValues(TBuilder& b, const TWeather& w) {
-    b.Section = "Heating";
-    b.Num("h996", "Heating dry bulb 99.6 %", Quantity::Temperature, w.HeatingDB[0]);
-    b.Num("h99", "Heating dry bulb 99 %", Quantity::Temperature, w.HeatingDB[1]);
-    const char* pct[] = {"99.6", "99"};
-    const char* tags[][3] = {{"hu996dp", "hu996hr", "hu996db"}, {"hu99dp", "hu99hr", "hu99db"}};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::string p = pct[i];
-        b.Num(tags[i][0], "Humidification dew point " + p + " %", Quantity::Temperature,
-              w.HumidDPDBHR[3 * i]);
-        b.Num(tags[i][1], "Humidity ratio at " + p + " % dew point", Quantity::HumidityRatio,
-              w.HumidDPDBHR[3 * i + 1]);
-        b.Num(tags[i][2], "Mean coincident dry bulb at " + p + " % dew point",
-              Quantity::Temperature, w.HumidDPDBHR[3 * i + 2]);
+// The value of column c as the report shows it: by the column's kind, a
+// text, a position, a month's name, a quantity that the unit system
+// converts, or a number with a fixed unit.
+TDesignValue ValueOf(const TWeather& w, const TRowColumn& c, const TReportEntry& e,
+                     const char* section) {
+    TDesignValue d;
+    d.Tag = e.Tag;
+    d.Section = section;
+    d.Label = c.Label;
+    VisitField(w, c.Field, [&d, &c](const auto& v) {
+        using T = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            d.IsText = true;
+            d.Text = AsUtf8(v);
+            d.Missing = v.empty();
+        } else if constexpr (std::is_same_v<T, int>) {
+            d.Missing = v == MissingInt;
+            d.Number = d.Missing ? MissingReal : v;
+        } else if constexpr (std::is_same_v<T, double>) {
+            d.Number = v;
+            d.Missing = IsMissing(v);
+        } else {
+            d.Number = v[static_cast<std::size_t>(c.Element)];
+            d.Missing = IsMissing(d.Number);
+        }
+    });
+    if (d.IsText) return d;
+    switch (c.Kind) {
+    case TValueKind::Latitude:
+    case TValueKind::Longitude:
+        d.IsText = true;
+        d.Text = c.Kind == TValueKind::Latitude ? Position(d.Number, "N", "S")
+                                                : Position(d.Number, "E", "W");
+        break;
+    case TValueKind::Month:
+        d.IsText = true;
+        d.Text = MonthText(static_cast<int>(d.Number));
+        d.Missing = d.Text.empty();
+        break;
+    default:
+        d.Q = QuantityOf(c.Kind);
+        if (!d.Q) {
+            d.FixedUnit = KindUnit(c.Kind, UnitSystem::SI);
+            d.FixedDecimals = c.Decimals;
+        }
     }
-    b.Num("cmws04", "Coldest month wind speed 0.4 %", Quantity::WindSpeed, w.ColdMonthWS[0]);
-    b.Num("cmdb04", "Mean coincident dry bulb at 0.4 % wind", Quantity::Temperature,
-          w.ColdMonthWS[1]);
-    b.Num("cmws1", "Coldest month wind speed 1 %", Quantity::WindSpeed, w.ColdMonthWS[2]);
-    b.Num("cmdb1", "Mean coincident dry bulb at 1 % wind", Quantity::Temperature,
-          w.ColdMonthWS[3]);
-    b.Num("hmcws", "Mean coincident wind speed at 99.6 % dry bulb", Quantity::WindSpeed,
-          w.HeatingMCWS[0]);
-    b.Plain("hpcwd", "Prevailing coincident wind direction at 99.6 % dry bulb", w.HeatingMCWS[1],
-            "°", 0, IsMissing(w.HeatingMCWS[1]));
-}
-
-void CoolingValues(TBuilder& b, const TWeather& w) {
-    b.Section = "Cooling";
-    const char* pct[] = {"0.4", "1", "2"};
-    const char* ids[] = {"04", "1", "2"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string p = pct[i], id = ids[i];
-        b.Num(("c" + id + "db").c_str(), "Cooling dry bulb " + p + " %", Quantity::Temperature,
-              w.CoolingDBWB[2 * i]);
-        b.Num(("c" + id + "wb").c_str(), "Mean coincident wet bulb at " + p + " % dry bulb",
-              Quantity::Temperature, w.CoolingDBWB[2 * i + 1]);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string p = pct[i], id = ids[i];
-        b.Num(("ev" + id + "wb").c_str(), "Evaporation wet bulb " + p + " %",
-              Quantity::Temperature, w.EvapWBDB[2 * i]);
-        b.Num(("ev" + id + "db").c_str(), "Mean coincident dry bulb at " + p + " % wet bulb",
-              Quantity::Temperature, w.EvapWBDB[2 * i + 1]);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string p = pct[i], id = ids[i];
-        b.Num(("de" + id + "dp").c_str(), "Dehumidification dew point " + p + " %",
-              Quantity::Temperature, w.DehDPDBHR[3 * i]);
-        b.Num(("de" + id + "hr").c_str(), "Humidity ratio at " + p + " % dew point",
-              Quantity::HumidityRatio, w.DehDPDBHR[3 * i + 1]);
-        b.Num(("de" + id + "db").c_str(), "Mean coincident dry bulb at " + p + " % dew point",
-              Quantity::Temperature, w.DehDPDBHR[3 * i + 2]);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string p = pct[i], id = ids[i];
-        b.Num(("en" + id).c_str(), "Enthalpy " + p + " %", Quantity::Enthalpy,
-              w.EnthalpyDB[2 * i]);
-        b.Num(("en" + id + "db").c_str(), "Mean coincident dry bulb at " + p + " % enthalpy",
-              Quantity::Temperature, w.EnthalpyDB[2 * i + 1]);
-    }
-    b.Num("cmcws", "Mean coincident wind speed at 0.4 % dry bulb", Quantity::WindSpeed,
-          w.CoolingMCWS[0]);
-    b.Plain("cpcwd", "Prevailing coincident wind direction at 0.4 % dry bulb", w.CoolingMCWS[1],
-            "°", 0, IsMissing(w.CoolingMCWS[1]));
-    b.Num("hmr", "Hottest month mean daily range", Quantity::TempDifference, w.HotMonthRange);
-}
-
-void ExtremeValues(TBuilder& b, const TWeather& w, const TReportExtras& x) {
-    b.Section = "Extremes";
-    b.Num("xws1", "Extreme wind speed 1 %", Quantity::WindSpeed, w.ExtremeWS[0]);
-    b.Num("xws25", "Extreme wind speed 2.5 %", Quantity::WindSpeed, w.ExtremeWS[1]);
-    b.Num("xws5", "Extreme wind speed 5 %", Quantity::WindSpeed, w.ExtremeWS[2]);
-    b.Num("xdbmax", "Extreme annual dry bulb, mean of maxima", Quantity::Temperature,
-          w.ExtremeDB[0]);
-    b.Num("xdbmin", "Extreme annual dry bulb, mean of minima", Quantity::Temperature,
-          w.ExtremeDB[1]);
-    b.Num("xdbmaxsd", "Extreme annual dry bulb, standard deviation of maxima",
-          Quantity::TempDifference, w.ExtremeDB[2]);
-    b.Num("xdbminsd", "Extreme annual dry bulb, standard deviation of minima",
-          Quantity::TempDifference, w.ExtremeDB[3]);
-    b.Num("xwb", "Highest wet bulb", Quantity::Temperature, w.ExtremeMaxWB);
-    for (std::size_t i = 0; i < ReturnPeriods.size(); ++i) {
-        const std::string n = std::to_string(ReturnPeriods[i]);
-        b.Num(("xmax" + n).c_str(), "Annual extreme maximum dry bulb, " + n + "-year return period",
-              Quantity::Temperature, x.Returns.Max[i], x.Returns.MaxReason);
-        b.Num(("xmin" + n).c_str(), "Annual extreme minimum dry bulb, " + n + "-year return period",
-              Quantity::Temperature, x.Returns.Min[i], x.Returns.MinReason);
-    }
-}
-
-// The key values of a station in both data sets, each with its difference.
-void ComparisonValues(TBuilder& b, const TReportExtras& x) {
-    b.Section = "Comparison";
-    for (const auto& c : x.Comparison) {
-        b.Num(("ty_" + c.Tag).c_str(), c.Label + ", typical year", Quantity::Temperature,
-              c.TypicalYear);
-        b.Num(("lt_" + c.Tag).c_str(), c.Label + ", long term", Quantity::Temperature, c.LongTerm);
-        b.Num(("df_" + c.Tag).c_str(), c.Label + ", typical year minus long term",
-              Quantity::TempDifference, c.Difference());
-    }
-}
-
-void MonthlyValues(TBuilder& b, const TWeather& w) {
-    b.Section = "Monthly";
-    for (std::size_t m = 0; m < 12; ++m) {
-        const std::string n = std::to_string(m + 1);
-        const std::string month = MonthNames[m + 1];
-        b.Num(("mdb" + n).c_str(), month + " dry bulb 2 %", Quantity::Temperature,
-              w.MonthlyDBWB[2 * m]);
-        b.Num(("mwb" + n).c_str(), month + " mean coincident wet bulb at 2 % dry bulb",
-              Quantity::Temperature, w.MonthlyDBWB[2 * m + 1]);
-        b.Num(("mwbw" + n).c_str(), month + " wet bulb 2 %", Quantity::Temperature,
-              w.MonthlyWBDB[2 * m]);
-        b.Num(("mwbdb" + n).c_str(), month + " mean coincident dry bulb at 2 % wet bulb",
-              Quantity::Temperature, w.MonthlyWBDB[2 * m + 1]);
-        b.Num(("mdr" + n).c_str(), month + " mean daily range", Quantity::TempDifference,
-              w.DailyRange[m]);
-    }
+    return d;
 }
 
 // The month number 1 to 12 of a tag "<prefix><n>", or 0.
@@ -272,6 +240,66 @@ std::string MonthTag(const TWeather& w, const std::string& t, bool& known) {
     return {};
 }
 
+// A value of the report that is not a column of the row.
+TDesignValue ExtraValue(const char* section, const std::string& tag, const std::string& label) {
+    TDesignValue d;
+    d.Tag = tag;
+    d.Section = section;
+    d.Label = label;
+    return d;
+}
+
+TDesignValue ExtraNumber(const char* section, const std::string& tag, const std::string& label,
+                         Quantity q, double v, const std::string& whyMissing = {}) {
+    TDesignValue d = ExtraValue(section, tag, label);
+    d.Q = q;
+    d.Number = v;
+    d.Missing = IsMissing(v);
+    if (d.Missing) d.MissingReason = whyMissing;
+    return d;
+}
+
+// After the period: the data set and the first and last year (when known).
+void DataSetValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    TDesignValue set = ExtraValue("Station", "dataset", "Data set");
+    set.IsText = true;
+    set.Text = DataSetTitle(x.Set);
+    values.push_back(std::move(set));
+    if (x.Years.First <= 0 || x.Years.Last <= 0) return;
+    TDesignValue span = ExtraValue("Station", "pspan", "Years of data");
+    span.IsText = true;
+    span.Text = std::to_string(x.Years.First) + "\u2013" + std::to_string(x.Years.Last);
+    values.push_back(std::move(span));
+}
+
+// After the extremes: their return-period values.
+void ReturnPeriodValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    for (std::size_t i = 0; i < ReturnPeriods.size(); ++i) {
+        const std::string n = std::to_string(ReturnPeriods[i]);
+        values.push_back(ExtraNumber("Extremes", "xmax" + n,
+                                     "Annual extreme maximum dry bulb, " + n +
+                                         "-year return period",
+                                     Quantity::Temperature, x.Returns.Max[i], x.Returns.MaxReason));
+        values.push_back(ExtraNumber("Extremes", "xmin" + n,
+                                     "Annual extreme minimum dry bulb, " + n +
+                                         "-year return period",
+                                     Quantity::Temperature, x.Returns.Min[i], x.Returns.MinReason));
+    }
+}
+
+// The key values of a station in both data sets, each with its difference.
+void ComparisonValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    for (const auto& c : x.Comparison) {
+        values.push_back(ExtraNumber("Comparison", "ty_" + c.Tag, c.Label + ", typical year",
+                                     Quantity::Temperature, c.TypicalYear));
+        values.push_back(ExtraNumber("Comparison", "lt_" + c.Tag, c.Label + ", long term",
+                                     Quantity::Temperature, c.LongTerm));
+        values.push_back(ExtraNumber("Comparison", "df_" + c.Tag,
+                                     c.Label + ", typical year minus long term",
+                                     Quantity::TempDifference, c.Difference()));
+    }
+}
+
 // A difference with its sign: "+1.4", "-0.3", "0.0".
 std::string SignedDifference(double d, UnitSystem u) {
     const std::string text = FormatValue(Quantity::TempDifference, d, u);
@@ -329,14 +357,17 @@ std::string Sanitised(std::string s) {
 } // namespace
 
 std::vector<TDesignValue> DesignValues(const TWeather& w, const TReportExtras& Extras) {
-    TBuilder b;
-    StationValues(b, w, Extras);
-    HeatingValues(b, w);
-    CoolingValues(b, w);
-    ExtremeValues(b, w, Extras);
-    ComparisonValues(b, Extras);
-    MonthlyValues(b, w);
-    return std::move(b.Values);
+    std::vector<TDesignValue> values;
+    for (const TReportSection& s : ReportSections()) {
+        const std::string_view section = s.Name;
+        if (section == "Monthly") ComparisonValues(values, Extras);
+        for (const TReportEntry& e : s.Entries) {
+            values.push_back(ValueOf(w, RowColumnTable[static_cast<std::size_t>(e.Column)], e, s.Name));
+            if (e.Tag == "period") DataSetValues(values, Extras);
+        }
+        if (section == "Extremes") ReturnPeriodValues(values, Extras);
+    }
+    return values;
 }
 
 std::string FormatDesignValue(const TDesignValue& v, UnitSystem u) {

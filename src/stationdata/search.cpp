@@ -21,6 +21,11 @@ constexpr double DegreesPerRadian = 57.29577951;
 constexpr double EarthRadiusKm = 6371.0;
 constexpr double NoDistanceYet = 1000000.0;
 
+constexpr int CountryColumn = ColumnOf(TRecordField::Country);
+constexpr int StationColumn = ColumnOf(TRecordField::Station);
+constexpr int LatitudeColumn = ColumnOf(TRecordField::Latitude);
+constexpr int LongitudeColumn = ColumnOf(TRecordField::Longitude);
+
 // A line of nothing but blanks and control characters holds no station.
 bool IsBlank(const std::string& line) {
     return std::all_of(line.begin(), line.end(),
@@ -120,8 +125,8 @@ int TWeather::FindNearest(double& Distance, double Latitude, double Longitude) {
     int bestRow = 0;
     std::string line;
     ScanRegions(*this, line, [&](const std::string& l) {
-        const double phi = Coordinate(*this, l, 5) / DegreesPerRadian;
-        const double lambda = Coordinate(*this, l, 6) / DegreesPerRadian;
+        const double phi = Coordinate(*this, l, LatitudeColumn) / DegreesPerRadian;
+        const double lambda = Coordinate(*this, l, LongitudeColumn) / DegreesPerRadian;
         const double x = cosPhi0 * cosLambda0 * std::cos(phi) * std::cos(lambda) +
                          cosPhi0 * sinLambda0 * std::cos(phi) * std::sin(lambda) +
                          sinPhi0 * std::sin(phi);
@@ -167,7 +172,7 @@ void TWeather::ListCountries(std::vector<std::string>& List) {
     std::string line;
     while (file.ReadLine(line)) {
         if (IsBlank(line)) continue;
-        std::string country = GetField(1, ',', line);
+        std::string country = GetField(CountryColumn, ',', line);
         if (held.insert(FoldedKey(country)).second) List.push_back(std::move(country));
     }
 }
@@ -176,8 +181,8 @@ void TWeather::ListStations(const std::string& Country, std::vector<std::string>
     TLineReader file(RegionFileName(Region));
     std::string line;
     while (file.ReadLine(line))
-        if (!IsBlank(line) && SameTextAscii(GetField(1, ',', line), Country))
-            List.push_back(GetField(3, ',', line));
+        if (!IsBlank(line) && SameTextAscii(GetField(CountryColumn, ',', line), Country))
+            List.push_back(GetField(StationColumn, ',', line));
 }
 
 } // namespace aerolune

@@ -15,6 +15,11 @@ namespace aerolune {
 
 namespace {
 
+constexpr auto CountryColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Country));
+constexpr auto ProvStateColumn = static_cast<std::size_t>(ColumnOf(TRecordField::ProvState));
+constexpr auto StationColumn = static_cast<std::size_t>(ColumnOf(TRecordField::Station));
+constexpr auto WmoColumn = static_cast<std::size_t>(ColumnOf(TRecordField::WMONumber));
+
 bool IsWordChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || u >= 0x80;
@@ -128,8 +133,9 @@ void TSearchIndex::LoadRegionFiles(bool SkipUnreadable) {
             while (file.ReadLine(line)) {
                 ++row;
                 SplitRow(line, ',', pieces);
-                if (pieces.size() < 5) continue;
-                Add(region, row, pieces[3], pieces[2], pieces[1], pieces[4]);
+                if (pieces.size() <= WmoColumn) continue;
+                Add(region, row, pieces[StationColumn], pieces[ProvStateColumn],
+                    pieces[CountryColumn], pieces[WmoColumn]);
             }
         } catch (const EInOutError&) {
             if (!SkipUnreadable) throw;

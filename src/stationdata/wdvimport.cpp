@@ -11,6 +11,15 @@ namespace aerolune {
 
 namespace {
 
+// Where groups of values start in the file's lines (0-based columns): on the
+// annual line, the cooling dry bulbs and the enthalpies; on the monthly line,
+// the dry bulbs, the wet bulbs and the daily ranges.
+constexpr int CoolingFileColumn = 34;
+constexpr int EnthalpyFileColumn = 66;
+constexpr int MonthlyDBWBFileColumn = 6;
+constexpr int MonthlyWBDBFileColumn = 36;
+constexpr int DailyRangeFileColumn = 65;
+
 // The next line of the file, empty once the file has ended. A CR that is not
 // part of a line end is dropped.
 std::string NextLine(TLineReader& file) {
@@ -26,29 +35,30 @@ int TWeather::ImportWDV(const std::string& FileName) {
     TLineReader file(FileName);
     if (!SameTextAscii(NextLine(file), "WDV 3.0")) return 2;
 
-    // Annual design conditions: columns 0 to 30 as in a region-file row, the
-    // cooling to extreme wet-bulb values from column 34, enthalpies from 66.
+    // Annual design conditions: the station to the extreme dry bulbs in the
+    // columns of a region-file row, the cooling to extreme wet-bulb values
+    // from file column 34, the enthalpies from 66.
     SplitRow(NextLine(file), '\t', Items);
     ItemIndex = 0;
     const int cursorRegion = Region;
-    ReadStationAndHeating();
+    ReadFields(TRecordField::Region, TRecordField::ExtremeDB);
     // A region column that names no region must not strand the cursor.
     KeepCursorRegion(cursorRegion);
     Longitude = -Longitude; // the file gives longitudes with the opposite sign
-    ItemIndex = 34;
-    ReadCoolingAndHumidity();
-    ItemIndex = 66;
-    ReadReals(EnthalpyDB);
+    ItemIndex = CoolingFileColumn;
+    ReadFields(TRecordField::CoolingDBWB, TRecordField::ExtremeMaxWB);
+    ItemIndex = EnthalpyFileColumn;
+    ReadFields(TRecordField::EnthalpyDB, TRecordField::EnthalpyDB);
 
     // Monthly values.
     NextLine(file);
     SplitRow(NextLine(file), '\t', Items);
-    ItemIndex = 6;
-    ReadReals(MonthlyDBWB);
-    ItemIndex = 36;
-    ReadReals(MonthlyWBDB);
-    ItemIndex = 65;
-    ReadReals(DailyRange);
+    ItemIndex = MonthlyDBWBFileColumn;
+    ReadFields(TRecordField::MonthlyDBWB, TRecordField::MonthlyDBWB);
+    ItemIndex = MonthlyWBDBFileColumn;
+    ReadFields(TRecordField::MonthlyWBDB, TRecordField::MonthlyWBDB);
+    ItemIndex = DailyRangeFileColumn;
+    ReadFields(TRecordField::DailyRange, TRecordField::DailyRange);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "textsplit.h"
 
 #include <new>
+#include <type_traits>
 
 namespace aerolune {
 
@@ -86,54 +87,29 @@ void TWeather::ReadReal(double& Field) {
     Field = (i < Items.size() && TryStrToFloat(Items[i], v)) ? v : MissingReal;
 }
 
-// Columns 0 to 30: the station and the heating, wind and extreme values.
-void TWeather::ReadStationAndHeating() {
-    ReadInt(Region);
-    ReadStr(Country);
-    ReadStr(ProvState);
-    ReadStr(Station);
-    ReadStr(WMONumber);
-    ReadReal(Latitude);
-    ReadReal(Longitude);
-    ReadInt(Elevation);
-    ReadReal(StdP);
-    ReadReal(UTC);
-    ReadStr(TimeZone);
-    ReadInt(Period);
-    ReadInt(ColdMonth);
-    ReadInt(HotMonth);
-    ReadReals(HeatingDB);
-    ReadReals(ExtremeWS);
-    ReadReals(ColdMonthWS);
-    ReadReals(HeatingMCWS);
-    ReadReals(CoolingMCWS);
-    ReadReals(ExtremeDB);
-}
-
-// Columns 31 to 59: the cooling, evaporation and humidity design values.
-void TWeather::ReadCoolingAndHumidity() {
-    ReadReals(CoolingDBWB);
-    ReadReals(EvapWBDB);
-    ReadReals(DehDPDBHR);
-    ReadReals(HumidDPDBHR);
-    ReadReal(HotMonthRange);
-    ReadReal(ExtremeMaxWB);
-}
-
-void TWeather::ReadAllFields() {
-    ReadStationAndHeating();
-    ReadCoolingAndHumidity();
-    ReadReals(EnthalpyDB);
-    ReadReals(MonthlyDBWB);
-    ReadReals(MonthlyWBDB);
-    ReadReals(DailyRange);
+void TWeather::ReadFields(TRecordField First, TRecordField Last) {
+    for (auto i = static_cast<std::size_t>(ColumnOf(First));
+         i < RowColumnTable.size() && RowColumnTable[i].Field <= Last; ++i) {
+        const TRowColumn& c = RowColumnTable[i];
+        VisitField(*this, c.Field, [this, &c](auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                ReadStr(field);
+            else if constexpr (std::is_same_v<T, int>)
+                ReadInt(field);
+            else if constexpr (std::is_same_v<T, double>)
+                ReadReal(field);
+            else
+                ReadReal(field[static_cast<std::size_t>(c.Element)]);
+        });
+    }
 }
 
 int TWeather::ParseRow(const std::string& Row) {
     SplitRow(Row, ',', Items);
     ItemIndex = 0;
     try {
-        ReadAllFields();
+        ReadFields(TRecordField::Region, TRecordField::DailyRange);
     } catch (const std::bad_alloc&) {
         return 2;
     }

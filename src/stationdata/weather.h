@@ -7,6 +7,8 @@
 #pragma once
 
 #include "lineio.h"
+#include "rowcolumns.h"
+#include "stationrecord.h"
 
 #include <array>
 #include <string>
@@ -14,9 +16,6 @@
 
 namespace aerolune {
 
-inline constexpr int MissingInt = -99;
-inline constexpr double MissingReal = -99.9;
-inline constexpr int RowValueCount = 126;
 // Result of a search that chose no station (no region file holds a row, or no
 // value beats the starting bound); the record and the cursor are unchanged.
 inline constexpr int NoStationChosen = -1;
@@ -46,39 +45,10 @@ std::string GetField(int Col, char Sep, const std::string& Line, int First = 0);
 // "Data/region<N>.csv" for the typical year (DataPath).
 std::string RegionFileName(int region);
 
-class TWeather {
+// The station record (its fields, in the column order of a region-file row,
+// come from TStationRecord) with the cursor over the region files.
+class TWeather : public TStationRecord {
   public:
-    // Record fields, in the column order of a region-file row.
-    int Region = 0;
-    std::string Country;
-    std::string ProvState;
-    std::string Station;
-    std::string WMONumber;
-    double Latitude = 0;
-    double Longitude = 0;
-    int Elevation = 0;
-    double StdP = 0;
-    double UTC = 0;
-    std::string TimeZone;
-    int Period = 0;
-    int ColdMonth = 0;
-    int HotMonth = 0;
-    std::array<double, 2> HeatingDB{};
-    std::array<double, 3> ExtremeWS{};
-    std::array<double, 4> ColdMonthWS{};
-    std::array<double, 2> HeatingMCWS{};
-    std::array<double, 2> CoolingMCWS{};
-    std::array<double, 4> ExtremeDB{};
-    std::array<double, 6> CoolingDBWB{};
-    std::array<double, 6> EvapWBDB{};
-    std::array<double, 9> DehDPDBHR{};
-    std::array<double, 6> HumidDPDBHR{};
-    double HotMonthRange = 0;
-    double ExtremeMaxWB = 0;
-    std::array<double, 6> EnthalpyDB{};
-    std::array<double, 24> MonthlyDBWB{};
-    std::array<double, 24> MonthlyWBDB{};
-    std::array<double, 12> DailyRange{};
     // Cursor: number of the row loaded last, from 1; 0 stands for the last row.
     int RecNo = 0;
 
@@ -124,15 +94,11 @@ class TWeather {
     void ReadStr(std::string& Field);
     void ReadInt(int& Field);
     void ReadReal(double& Field);
-    template <std::size_t N> void ReadReals(std::array<double, N>& Fields) {
-        for (auto& f : Fields)
-            ReadReal(f);
-    }
+    // Reads every column of the fields First to Last, in row order, each
+    // with the step that its field's type takes.
+    void ReadFields(TRecordField First, TRecordField Last);
 
   private:
-    void ReadAllFields();
-    void ReadStationAndHeating();
-    void ReadCoolingAndHumidity();
     // Reads row N of the current region file (as LoadStation does) without
     // parsing it. Returns the number of lines the file has been read up to,
     // sets RecNo as LoadStation does and hands back the row.

@@ -174,6 +174,7 @@ void TBrowseWindow::ChooseStation() {
         stationList->setCurrentRow(0);
     }
     const QListWidgetItem* item = stationList->currentItem();
-    Weather->FindStation(item->data(Qt::UserRole).toByteArray().toStdString(), 3);
+    Weather->FindStation(item->data(Qt::UserRole).toByteArray().toStdString(),
+                         aerolune::ColumnOf(aerolune::TRecordField::Station));
     MainWindow->UpdateDisplay();
 }

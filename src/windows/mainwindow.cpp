@@ -402,6 +402,7 @@ void TMainWindow::FollowStation() {
 TMapWindow* TMainWindow::MapWindow() {
     if (!mapWindow) {
         mapWindow = new TMapWindow(this);
+        connect(mapWindow, &TMapWindow::stationLoaded, this, &TMainWindow::UpdateDisplay);
         FollowStation();
     }
     return mapWindow;

@@ -95,16 +95,16 @@ void TMainWindow::ExtremeSearch(bool highest, int column) {
 }
 
 void TMainWindow::searchHighestDryBulb() {
-    ExtremeSearch(true, 27);
+    ExtremeSearch(true, aerolune::ColumnByKey("extreme_db_max"));
 }
 void TMainWindow::searchHighestWetBulb() {
-    ExtremeSearch(true, 59);
+    ExtremeSearch(true, aerolune::ColumnByKey("extreme_wb_max"));
 }
 void TMainWindow::searchLowestDryBulb() {
-    ExtremeSearch(false, 28);
+    ExtremeSearch(false, aerolune::ColumnByKey("extreme_db_min"));
 }
 void TMainWindow::searchLowestWetBulb() {
-    ExtremeSearch(false, 59);
+    ExtremeSearch(false, aerolune::ColumnByKey("extreme_wb_max"));
 }
 
 void TMainWindow::showPsychroChart() {

@@ -190,7 +190,8 @@ void TMainWindow::findNearestPosition() {
 
 void TMainWindow::findWmoNumber() {
     RunCommand(this, [this] {
-        Weather->FindStation(ToBytes(wmoNumberEdit->text()), 4);
+        Weather->FindStation(ToBytes(wmoNumberEdit->text()),
+                             aerolune::ColumnOf(aerolune::TRecordField::WMONumber));
         UpdateDisplay();
     });
 }

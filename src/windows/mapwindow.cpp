@@ -3,7 +3,6 @@
 #include "errors.h"
 #include "folders.h"
 #include "globals.h"
-#include "mainwindow.h"
 #include "mapwidget.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -135,7 +134,7 @@ void TMapWindow::LoadMapStation(int Index) {
     RunCommand(this, [&] {
         Weather->SetRegion(s.Region);
         Weather->LoadStation(s.Row);
-        if (MainWindow) MainWindow->UpdateDisplay();
+        emit stationLoaded();
     });
     ShowCurrentStation();
 }

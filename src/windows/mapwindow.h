@@ -1,8 +1,8 @@
 // The map window: the world map of the stations with the choice of the value
 // the dots are coloured by and a "Whole world" reset. It reads the outlines
 // and the station list when it is first shown (or first saved as an image),
-// loads a station into the main window when its dot is clicked, and
-// remembers the view and the value between runs.
+// loads a station into the global record when its dot is clicked and says so
+// with stationLoaded(), and remembers the view and the value between runs.
 #pragma once
 
 #include "mapstations.h"
@@ -37,7 +37,7 @@ class TMapWindow : public QWidget {
     // The unit system of the legend and the tooltips (SI at first).
     void SetUnits(aerolune::UnitSystem Units);
     // Loads station Index of the map into the global record, moving the
-    // cursor to its region and row, and refreshes the main window.
+    // cursor to its region and row, and emits stationLoaded().
     void LoadMapStation(int Index);
     // Writes the map as a PNG image; throws EInOutError when it cannot.
     void SaveMapImage(const QString& FileName);
@@ -48,6 +48,12 @@ class TMapWindow : public QWidget {
     std::function<QString(QWidget* parent, const QString& suggested)> AskSaveName;
 
     void SaveSettings() const;
+
+  signals:
+    // The global record holds a station picked on the map; whoever shows the
+    // record refreshes. Emitted inside the command, so that an error while
+    // refreshing is reported as the command's.
+    void stationLoaded();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using namespace aerolune::design;
 
@@ -39,7 +40,7 @@ TEST(RowWriter, TimeZoneCodesAndWholeMetres) {
 }
 
 TEST(RowWriter, RowHolds126ValuesThatParseBack) {
-    TStationRow r;
+    aerolune::TStationRecord r;
     r.Region = 4;
     r.Country = "Virgin Islands, U.S.";
     r.ProvState = "";
@@ -51,13 +52,19 @@ TEST(RowWriter, RowHolds126ValuesThatParseBack) {
     r.StdP = 101.21715;
     r.UTC = -4;
     r.TimeZone = "UTC-4";
-    r.Design.Period = 1;
-    r.Design.ColdMonth = 2;
-    r.Design.HotMonth = 8;
-    for (int c = 14; c <= 125; ++c)
-        r.Design.Col(c) = c + 0.25;
-    r.Design.Col(24) = 350;
-    r.Design.Col(59) = std::numeric_limits<double>::quiet_NaN();
+    r.Period = 1;
+    r.ColdMonth = 2;
+    r.HotMonth = 8;
+    // Every design value: its column number + 0.25.
+    for (const auto& c : aerolune::RowColumnTable)
+        aerolune::VisitField(r, c.Field, [&c](auto& f) {
+            using T = std::remove_reference_t<decltype(f)>;
+            if constexpr (!std::is_scalar_v<T> && !std::is_same_v<T, std::string>)
+                f[static_cast<std::size_t>(c.Element)] = c.Column + 0.25;
+        });
+    r.HotMonthRange = 58.25;
+    r.HeatingMCWS[1] = 350;
+    r.ExtremeMaxWB = std::numeric_limits<double>::quiet_NaN();
     const std::string row = FormatRow(r);
     EXPECT_EQ(row.rfind("4,Virgin Islands U.S.,,Charlotte Amalie,785430,18.333,-64.967,9,"
                         "101.217,-4.0,UTC-4,1,2,8,14.3,15.3,",
@@ -68,8 +75,19 @@ TEST(RowWriter, RowHolds126ValuesThatParseBack) {
     ASSERT_EQ(w.ParseRow(row), 0);
     EXPECT_EQ(w.ProvState, "");
     EXPECT_EQ(w.HeatingMCWS[1], 350.0); // whole degrees
+    EXPECT_EQ(w.CoolingMCWS[1], 26.0);  // 26.25 to whole degrees
+    EXPECT_EQ(w.HotMonthRange, 58.3);
     EXPECT_EQ(w.ExtremeMaxWB, -99.9);   // missing
+    EXPECT_EQ(w.DehDPDBHR[1], 44.3);    // column 44
     EXPECT_EQ(w.DailyRange[11], 125.3);
+
+    // The offset from UTC takes a second decimal only where it needs one; a
+    // month the builder could not tell is the marker.
+    r.UTC = 5.75;
+    r.ColdMonth = 0;
+    w.ParseRow(FormatRow(r));
+    EXPECT_EQ(w.UTC, 5.75);
+    EXPECT_EQ(w.ColdMonth, -99);
 }
 
 TEST(Countries, DisplayNamesAndCsvFields) {

@@ -3,6 +3,7 @@
 #include "consistency.h"
 #include "inifile.h"
 #include "numconv.h"
+#include "rowwriter.h"
 #include "textsplit.h"
 #include "weather.h"
 
@@ -45,6 +46,9 @@ TEST(ShippedData, EveryRowParsesTo126ValuesAndPassesTheChecks) {
             ASSERT_EQ(w.ParseRow(row), 0) << row;
             EXPECT_EQ(w.Region, r) << row;
             EXPECT_EQ(aerolune::design::CheckRow(row), std::vector<std::string>{}) << row;
+            // The writer gives the row back byte for byte: every column's
+            // decimals and missing values as the builder wrote them.
+            EXPECT_EQ(aerolune::design::FormatRow(w), row);
             countries.insert(w.Country);
             ++stations;
         }

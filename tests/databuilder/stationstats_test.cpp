@@ -29,8 +29,10 @@ std::vector<synth::Hour> Hours(int year, int month, int count,
     return v;
 }
 
-TDesignValues Compute(const std::vector<synth::Hour>& hours) {
-    return ComputeDesignValues(ParseEpw(synth::Epw(hours)), P);
+aerolune::TStationRecord Compute(const std::vector<synth::Hour>& hours) {
+    aerolune::TStationRecord r;
+    ComputeDesignValues(ParseEpw(synth::Epw(hours)), P, r);
+    return r;
 }
 
 } // namespace
@@ -46,22 +48,22 @@ TEST(StationStats, DryBulbDesignValuesOfEvenlySpacedHours) {
                       const double db = -40.0 + (744 + i) / 10.0;
                       return synth::Hour{0, 0, 0, 0, db, db - 5, 0, 1};
                   }));
-    const TDesignValues d = Compute(h);
+    const aerolune::TStationRecord d = Compute(h);
     EXPECT_EQ(d.Period, 1);
     EXPECT_EQ(d.ColdMonth, 1);
     EXPECT_EQ(d.HotMonth, 2);
-    EXPECT_NEAR(d.Col(14), -39.65, 1e-9);                                // 99.6 %
-    EXPECT_NEAR(d.Col(15), -39.05, 1e-9);                                // 99 %
-    EXPECT_NEAR(d.Col(31), 59.55, 1e-9);                                 // 0.4 %
-    EXPECT_NEAR(d.Col(33), 58.95, 1e-9);                                 // 1 %
-    EXPECT_NEAR(d.Col(35), 57.95, 1e-9);                                 // 2 %
-    EXPECT_NEAR(d.Col(43), 54.55, 1e-9);                                 // dew point 0.4 %
-    EXPECT_NEAR(d.Col(44), 1000 * HumRatioFromDewPoint(54.55, P), 1e-9); // g/kg
-    EXPECT_NEAR(d.Col(52), -44.65, 1e-9);                                // dew point 99.6 %
+    EXPECT_NEAR(d.HeatingDB[0], -39.65, 1e-9);                                // 99.6 %
+    EXPECT_NEAR(d.HeatingDB[1], -39.05, 1e-9);                                // 99 %
+    EXPECT_NEAR(d.CoolingDBWB[0], 59.55, 1e-9);                                 // 0.4 %
+    EXPECT_NEAR(d.CoolingDBWB[2], 58.95, 1e-9);                                 // 1 %
+    EXPECT_NEAR(d.CoolingDBWB[4], 57.95, 1e-9);                                 // 2 %
+    EXPECT_NEAR(d.DehDPDBHR[0], 54.55, 1e-9);                                 // dew point 0.4 %
+    EXPECT_NEAR(d.DehDPDBHR[1], 1000 * HumRatioFromDewPoint(54.55, P), 1e-9); // g/kg
+    EXPECT_NEAR(d.HumidDPDBHR[0], -44.65, 1e-9);                                // dew point 99.6 %
     // No dew point lies above 54.9, so the bin of +-0.5 round 54.55 holds
     // nine hours and widens to 54.0 .. 54.9; their dry bulbs are 5 higher
     // than their dew points, so the coincident dry bulb is 54.55 + 5.
-    EXPECT_NEAR(d.Col(45), 59.55, 1e-9);
+    EXPECT_NEAR(d.DehDPDBHR[2], 59.55, 1e-9);
 }
 
 TEST(StationStats, ExtremesOfAThreeYearFile) {
@@ -74,24 +76,24 @@ TEST(StationStats, ExtremesOfAThreeYearFile) {
         day[14].db = minima[y];
         synth::Append(h, day);
     }
-    const TDesignValues d = Compute(h);
+    const aerolune::TStationRecord d = Compute(h);
     EXPECT_EQ(d.Period, 3);
-    EXPECT_NEAR(d.Col(27), 32.0, 1e-9);
-    EXPECT_NEAR(d.Col(28), -7.0, 1e-9);
-    EXPECT_NEAR(d.Col(29), 2.0, 1e-9); // sample deviation of 30, 32, 34
-    EXPECT_NEAR(d.Col(30), 3.0, 1e-9); // of -10, -4, -7
+    EXPECT_NEAR(d.ExtremeDB[0], 32.0, 1e-9);
+    EXPECT_NEAR(d.ExtremeDB[1], -7.0, 1e-9);
+    EXPECT_NEAR(d.ExtremeDB[2], 2.0, 1e-9); // sample deviation of 30, 32, 34
+    EXPECT_NEAR(d.ExtremeDB[3], 3.0, 1e-9); // of -10, -4, -7
 }
 
 TEST(StationStats, OneYearHasNoDeviations) {
     auto day = synth::Day(1995, 7, 1, 20.0);
     day[3].db = 31.5;
     day[9].db = 12.5;
-    const TDesignValues d = Compute(day);
+    const aerolune::TStationRecord d = Compute(day);
     EXPECT_EQ(d.Period, 1);
-    EXPECT_NEAR(d.Col(27), 31.5, 1e-9);
-    EXPECT_NEAR(d.Col(28), 12.5, 1e-9);
-    EXPECT_TRUE(std::isnan(d.Col(29)));
-    EXPECT_TRUE(std::isnan(d.Col(30)));
+    EXPECT_NEAR(d.ExtremeDB[0], 31.5, 1e-9);
+    EXPECT_NEAR(d.ExtremeDB[1], 12.5, 1e-9);
+    EXPECT_TRUE(std::isnan(d.ExtremeDB[2]));
+    EXPECT_TRUE(std::isnan(d.ExtremeDB[3]));
 }
 
 TEST(StationStats, DailyRangesWithHour24LeapDayAndMissingValues) {
@@ -121,18 +123,18 @@ TEST(StationStats, DailyRangesWithHour24LeapDayAndMissingValues) {
     synth::Append(h, mar1);
     synth::Append(h, mar2);
 
-    const TDesignValues d = Compute(h);
+    const aerolune::TStationRecord d = Compute(h);
     EXPECT_EQ(d.Period, 1);
-    EXPECT_NEAR(d.Col(114), 5.0, 1e-9);
-    EXPECT_NEAR(d.Col(115), 8.0, 1e-9);
-    EXPECT_NEAR(d.Col(116), 4.0, 1e-9);
-    EXPECT_TRUE(std::isnan(d.Col(117))); // April: no data
+    EXPECT_NEAR(d.DailyRange[0], 5.0, 1e-9);
+    EXPECT_NEAR(d.DailyRange[1], 8.0, 1e-9);
+    EXPECT_NEAR(d.DailyRange[2], 4.0, 1e-9);
+    EXPECT_TRUE(std::isnan(d.DailyRange[3])); // April: no data
     EXPECT_EQ(d.HotMonth, 1);
     EXPECT_EQ(d.ColdMonth, 2);
-    EXPECT_EQ(d.Col(58), d.Col(114));
+    EXPECT_EQ(d.HotMonthRange, d.DailyRange[0]);
     // The missing hours are not values: the highest dry bulb is 25.
-    EXPECT_NEAR(d.Col(27), 25.0, 1e-9);
-    EXPECT_LT(d.Col(31), 25.1);
+    EXPECT_NEAR(d.ExtremeDB[0], 25.0, 1e-9);
+    EXPECT_LT(d.CoolingDBWB[0], 25.1);
 }
 
 TEST(StationStats, DewPointAboveDryBulbIsTakenAsTheDryBulb) {
@@ -140,9 +142,9 @@ TEST(StationStats, DewPointAboveDryBulbIsTakenAsTheDryBulb) {
         return i < 2 ? synth::Hour{0, 0, 0, 0, 30.0, 35.0, 0, 1}
                      : synth::Hour{0, 0, 0, 0, 20.0, 10.0, 0, 1};
     });
-    const TDesignValues d = Compute(h);
-    EXPECT_NEAR(d.Col(59), 30.0, 1e-6); // saturated: wet bulb = dry bulb
-    EXPECT_LE(d.Col(43), 30.05);        // no dew point above 30
+    const aerolune::TStationRecord d = Compute(h);
+    EXPECT_NEAR(d.ExtremeMaxWB, 30.0, 1e-6); // saturated: wet bulb = dry bulb
+    EXPECT_LE(d.DehDPDBHR[0], 30.05);        // no dew point above 30
 }
 
 TEST(StationStats, WindDesignValuesAndCalmsLeftOutOfDirection) {
@@ -156,24 +158,24 @@ TEST(StationStats, WindDesignValuesAndCalmsLeftOutOfDirection) {
     for (const auto& [month, count] : {std::pair{7, 744}, std::pair{8, 156}})
         synth::Append(h, Hours(2001, month, count,
                                [](int) { return synth::Hour{0, 0, 0, 0, 10.0, 5.0, 270, 2.0}; }));
-    const TDesignValues d = Compute(h);
+    const aerolune::TStationRecord d = Compute(h);
     EXPECT_EQ(d.ColdMonth, 1);
     // Annual wind: 40 hours at 4, 900 at 2, 60 at 0.
-    EXPECT_NEAR(d.Col(16), 4.05 - 10.0 / 40 / 10, 1e-9);
-    EXPECT_NEAR(d.Col(17), 4.05 - 25.0 / 40 / 10, 1e-9);
-    EXPECT_NEAR(d.Col(18), 2.05 - 10.0 / 900 / 10, 1e-9);
+    EXPECT_NEAR(d.ExtremeWS[0], 4.05 - 10.0 / 40 / 10, 1e-9);
+    EXPECT_NEAR(d.ExtremeWS[1], 4.05 - 25.0 / 40 / 10, 1e-9);
+    EXPECT_NEAR(d.ExtremeWS[2], 2.05 - 10.0 / 900 / 10, 1e-9);
     // Coldest month: 40 of 100 hours at 4 m/s, all at -10.
-    EXPECT_NEAR(d.Col(19), 4.05 - 0.4 / 40 / 10, 1e-9);
-    EXPECT_NEAR(d.Col(20), -10.0, 1e-9);
-    EXPECT_NEAR(d.Col(21), 4.05 - 1.0 / 40 / 10, 1e-9);
-    EXPECT_NEAR(d.Col(22), -10.0, 1e-9);
+    EXPECT_NEAR(d.ColdMonthWS[0], 4.05 - 0.4 / 40 / 10, 1e-9);
+    EXPECT_NEAR(d.ColdMonthWS[1], -10.0, 1e-9);
+    EXPECT_NEAR(d.ColdMonthWS[2], 4.05 - 1.0 / 40 / 10, 1e-9);
+    EXPECT_NEAR(d.ColdMonthWS[3], -10.0, 1e-9);
     // At the heating dry bulb: the mean speed counts the calms, the
     // direction does not.
-    EXPECT_NEAR(d.Col(14), -10.05 + 4.0 / 100 / 10, 1e-9);
-    EXPECT_NEAR(d.Col(23), 1.6, 1e-9);
-    EXPECT_EQ(d.Col(24), 90.0);
-    EXPECT_NEAR(d.Col(25), 2.0, 1e-9);
-    EXPECT_EQ(d.Col(26), 270.0);
+    EXPECT_NEAR(d.HeatingDB[0], -10.05 + 4.0 / 100 / 10, 1e-9);
+    EXPECT_NEAR(d.HeatingMCWS[0], 1.6, 1e-9);
+    EXPECT_EQ(d.HeatingMCWS[1], 90.0);
+    EXPECT_NEAR(d.CoolingMCWS[0], 2.0, 1e-9);
+    EXPECT_EQ(d.CoolingMCWS[1], 270.0);
 }
 
 TEST(StationStats, DirectionAtACalmHeatingPointFromTheNearestHoursWithWind) {
@@ -187,7 +189,7 @@ TEST(StationStats, DirectionAtACalmHeatingPointFromTheNearestHoursWithWind) {
     for (const auto& [month, count] : {std::pair{7, 744}, std::pair{8, 156}})
         synth::Append(h, Hours(2001, month, count,
                                [](int) { return synth::Hour{0, 0, 0, 0, 10.0, 5.0, 270, 2.0}; }));
-    const TDesignValues d = Compute(h);
-    EXPECT_NEAR(d.Col(23), 0.0, 1e-9); // the speed from the bin itself
-    EXPECT_EQ(d.Col(24), 180.0);
+    const aerolune::TStationRecord d = Compute(h);
+    EXPECT_NEAR(d.HeatingMCWS[0], 0.0, 1e-9); // the speed from the bin itself
+    EXPECT_EQ(d.HeatingMCWS[1], 180.0);
 }

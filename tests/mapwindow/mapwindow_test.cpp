@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -91,6 +92,8 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
     // The highlight starts on the current station, the last row of region 1.
     ASSERT_TRUE(map->Highlight());
     EXPECT_DOUBLE_EQ(map->Highlight()->Lat, -33.9);
+    // Each load is told to whoever shows the record, by a signal.
+    QSignalSpy loaded(form.get(), &TMapWindow::stationLoaded);
 
     struct Case {
         double lon, lat;
@@ -109,6 +112,7 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
         EXPECT_EQ(Weather->RecNo, c.recNo);
         EXPECT_DOUBLE_EQ(map->Highlight()->Lon, Weather->Longitude);
     }
+    EXPECT_EQ(loaded.count(), 3);
     // Stepping goes on from the loaded row.
     weather->SetRegion(1);
     weather->LoadStation(2);
@@ -118,6 +122,7 @@ TEST_F(MapWindow, ClickOnADotLoadsItsStationAndMovesTheCursorThere) {
     // Far from every dot nothing is loaded.
     QTest::mouseClick(map, Qt::LeftButton, {}, At(-120, 60).toPoint());
     EXPECT_EQ(Weather->Station, "Last");
+    EXPECT_EQ(loaded.count(), 3);
 }
 
 TEST_F(MapWindow, ZoomedInCloseDotsArePickedApart) {

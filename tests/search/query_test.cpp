@@ -146,7 +146,7 @@ TEST_F(Query, XmlAndJsonCarryTheSameValues) {
     ASSERT_TRUE(j.is_object());
     V keys, xmlKeys;
     for (const auto& [key, value] : j.items())
-        keys.push_back(key);
+        if (key != "values") keys.push_back(key);
     for (std::size_t i = 1; i + 1 < xml.size(); ++i)
         xmlKeys.push_back(xml[i].substr(1, xml[i].find('>') - 1));
     EXPECT_EQ(keys, xmlKeys);
@@ -287,6 +287,59 @@ DailyRange = 11.0, 11.3, 11.5, 11.8, 12.0, 12.3, 10.0, 12.8, 13.0, 13.3, 13.5, 1
               "27.7, 28.9, 29.7, 30.0, 29.7, 29.0, 27.9, 26.6, 25.3, 24.2, 23.2, 22.4, 21.8\n"
               "WetBulb = 19.5, 19.3, 19.2, 19.1, 19.1, 19.1, 19.3, 19.6, 20.0, 20.4, 20.9, "
               "21.4, 21.7, 21.9, 22.0, 21.9, 21.7, 21.4, 21.0, 20.7, 20.3, 20.1, 19.8, 19.6\n");
+}
+
+// "values" labels every column of the row with its key, label, value and
+// unit in the chosen unit system (the pinned station: column c holds
+// -14 + (c - 14) / 4 from column 14 on; its highest wet bulb is missing).
+TEST_F(Query, ValuesLabelEveryColumnInTheChosenUnits) {
+    dir.WriteRaw(6, Slurp(std::string(AEROLUNE_TEST_DATA) + "/pinned_region.csv"));
+    const auto si = nlohmann::json::parse(Run({"--format", "json", "wmo", "999001"}).out);
+    const auto ip =
+        nlohmann::json::parse(Run({"--units", "ip", "--format", "json", "wmo", "999001"}).out);
+    ASSERT_EQ(si["values"].size(), 126u);
+    ASSERT_EQ(ip["values"].size(), 126u);
+    using J = nlohmann::json;
+    const char* const deg = "\xC2\xB0";
+    struct {
+        std::size_t column;
+        const char* key;
+        const char* label;
+        J si;
+        std::string siUnit;
+        J ip;
+        std::string ipUnit;
+    } cases[] = {
+        {4, "wmo", "WMO number", "999001", "", "999001", ""},
+        {5, "latitude", "Latitude", 47.25, deg, 47.25, deg},
+        {7, "elevation", "Elevation", 512, "m", 1680, "ft"},
+        {8, "std_pressure", "Standard pressure at elevation", 95.461, "kPa", 13.845, "psia"},
+        {9, "utc_offset", "Offset from UTC", 1.5, "h", 1.5, "h"},
+        {11, "period", "Period of data", 25, "years", 25, "years"},
+        {13, "hottest_month", "Hottest month", 7, "", 7, ""},
+        {24, "heating_pcwd_99.6", "Prevailing coincident wind direction at 99.6 % dry bulb", -12,
+         deg, -12, deg},
+        {44, "dehumidification_hr_0.4", "Humidity ratio at 0.4 % dew point", -6.5, "g/kg", -45.5,
+         "gr/lb"},
+        {59, "extreme_wb_max", "Highest wet bulb", nullptr, std::string(deg) + "C", nullptr,
+         std::string(deg) + "F"},
+        {125, "daily_range_dec", "December mean daily range", 13.8, "K", 24.8,
+         std::string(deg) + "F"},
+    };
+    for (const auto& c : cases) {
+        const auto& s = si["values"][c.column];
+        const auto& i = ip["values"][c.column];
+        EXPECT_EQ(s["key"], c.key) << c.column;
+        EXPECT_EQ(s["label"], c.label) << c.key;
+        EXPECT_EQ(i["label"], c.label) << c.key;
+        EXPECT_EQ(s["value"], c.si) << c.key;
+        EXPECT_EQ(s["unit"], c.siUnit) << c.key;
+        EXPECT_EQ(i["value"], c.ip) << c.key;
+        EXPECT_EQ(i["unit"], c.ipUnit) << c.key;
+    }
+    // The record keys stay as they were beside the list.
+    EXPECT_DOUBLE_EQ(ip["DehDPDBHR"][1].get<double>(), -45.5);
+    EXPECT_EQ(si["ExtremeMaxWB"], -99.9);
 }
 
 TEST_F(Query, NothingFoundAndBadUsage) {

@@ -26,7 +26,7 @@ const std::vector<std::string> PlacesReadme = {
     "division codes replaced by division names, positions rounded to 4 decimals,",
     "sorted by name."};
 
-std::string SourcesLine(const TStationRow& r, const TStation& s) {
+std::string SourcesLine(const TStationRecord& r, const TStation& s) {
     const TSourceInfo& si = s.Source;
     return FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) + "," +
            CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," + CleanText(si.SourceTag) +
@@ -49,7 +49,7 @@ std::string ScreeningHeader() {
 }
 
 std::string ScreeningLine(const TStation& s) {
-    const TStationRow& r = s.Row;
+    const TStationRecord& r = s.Row;
     std::string l = FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) +
                     "," + CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," +
                     std::to_string(s.Screen.Hours);
@@ -74,7 +74,7 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
                               const std::map<std::string, TCountry>& countries,
                               const TGazetteer& gazetteer) {
     auto key = [](const TRowOut& o) {
-        const TStationRow& r = o.Station->Row;
+        const TStationRecord& r = o.Station->Row;
         return std::tie(r.Region, r.Country, r.Station, r.WMONumber, o.Station->FileName);
     };
     std::sort(rows.begin(), rows.end(),

@@ -49,7 +49,9 @@ Options:
                    DIR/LongTerm/region1.csv to region7.csv)
   --format FORMAT  text (the default, the viewer's text listing), xml (the
                    viewer's XML document) or json (one object with the same
-                   keys and values, reals to one decimal as in the listing)
+                   keys and values, reals to one decimal as in the listing,
+                   and "values": every value of the station labelled, see
+                   below)
   --units si|ip    the units of the JSON numbers: si (degC, m, kPa, m/s,
                    g/kg, kJ/kg, km: the units of the data) or ip (degF, ft,
                    psia, mph, gr/lb, Btu/lb, mi); the JSON object then names
@@ -93,6 +95,16 @@ Commands:
                            a command, the station the viewer starts on
                              aerolune-query profile 7 wmo 105010
                              aerolune-query profile hot nearest 45.5 -73.6
+
+The JSON of a station holds "values", the 126 values of its region-file row
+in row order, each as {"key", "label", "value", "unit"} in the chosen units
+(SI without --units), a missing number as null; the keys stay the same from
+release to release, so a script finds a value by its key:
+  {"key": "dehumidification_hr_1", "label": "Humidity ratio at 1 % dew point",
+   "value": 12.3, "unit": "g/kg"}
+                             aerolune-query --format json wmo 105010
+tools/query/station.schema.json in the source tree describes the object (JSON
+Schema, draft 2020-12).
 
 Exit status: 0 found, 1 nothing found, 2 bad usage or unreadable input (with a
 one-line message on standard error).
@@ -204,7 +216,8 @@ void ChooseStation(TWeather& w, const std::vector<std::string>& args, std::size_
         NeedArgs(args, at, 1, cmd == "wmo" ? "wmo NUMBER" : "station NAME");
         const std::string& text = args[at + 1];
         const bool byWmo = cmd == "wmo";
-        const int r = w.FindStation(text, byWmo ? 4 : 3);
+        const int r = w.FindStation(text, byWmo ? ColumnOf(TRecordField::WMONumber)
+                                                : ColumnOf(TRecordField::Station));
         if (r == NoStationChosen || !FoundText(byWmo ? w.WMONumber : w.Station, text))
             throw ECommandFailed(ExitNothingFound, std::string("no station ") +
                                                        (byWmo ? "with WMO number" : "named") +
@@ -220,7 +233,9 @@ void ChooseStation(TWeather& w, const std::vector<std::string>& args, std::size_
                cmd == "lowest-wb") {
         NeedArgs(args, at, 0, cmd.c_str());
         const bool highest = cmd[0] == 'h';
-        const int col = cmd == "highest-db" ? 27 : cmd == "lowest-db" ? 28 : 59;
+        const int col = cmd == "highest-db"  ? ColumnByKey("extreme_db_max")
+                        : cmd == "lowest-db" ? ColumnByKey("extreme_db_min")
+                                              : ColumnByKey("extreme_wb_max");
         if (w.FindExtreme(highest ? Greater : Less, col) == NoStationChosen)
             throw ECommandFailed(ExitNothingFound, std::string("no station has a value ") +
                                                        (highest ? "above -50" : "below 50"));

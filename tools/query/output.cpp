@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
+
 using namespace aerolune;
 using Json = nlohmann::ordered_json;
 
@@ -45,17 +47,20 @@ class TJsonNumbers {
         TryStrToFloat(FormatValue(q, v, *FUnits), rounded);
         return rounded;
     }
-    // A group whose elements repeat the quantities of pattern.
-    template <std::size_t N>
-    Json operator()(std::initializer_list<Quantity> pattern, const std::array<double, N>& v) const {
-        Json a = Json::array();
-        const std::vector<Quantity> p(pattern);
-        for (std::size_t i = 0; i < N; ++i)
-            a.push_back((*this)(p[i % p.size()], v[i]));
-        return a;
+    // A number of a column of this kind; a kind without quantity (a
+    // position, a direction, the offset from UTC) is the same in every
+    // unit system.
+    Json operator()(TValueKind kind, double v) const {
+        const auto q = QuantityOf(kind);
+        return q ? (*this)(*q, v) : Real(v);
     }
-    // A number that no unit system changes (a wind direction).
-    static Json Same(double v) { return Real(v); }
+    // A whole number of a column of this kind: converted ones (the
+    // elevation) stay whole in the other unit system.
+    Json operator()(TValueKind kind, int v) const {
+        const auto q = QuantityOf(kind);
+        if (!q || !Converts() || v == MissingInt) return v;
+        return static_cast<long long>((*this)(*q, static_cast<double>(v)).get<double>());
+    }
 
     bool Converts() const { return FUnits && *FUnits != UnitSystem::SI; }
     std::optional<UnitSystem> Units() const { return FUnits; }
@@ -80,45 +85,76 @@ Json UnitsJson(UnitSystem u) {
     return j;
 }
 
+// The record's fields under the keys of the XML document, in row order;
+// every number in the unit system of n by the kind of its column.
 Json StationJson(const TWeather& w, const TJsonNumbers& n) {
-    using Q = Quantity;
-    constexpr Q T = Q::Temperature, DT = Q::TempDifference, WS = Q::WindSpeed,
-                HR = Q::HumidityRatio, H = Q::Enthalpy;
     Json j;
-    j["Region"] = w.Region;
-    j["Country"] = Text(w.Country);
-    j["ProvState"] = Text(w.ProvState);
-    j["Station"] = Text(w.Station);
-    j["WMONumber"] = Text(w.WMONumber);
-    j["Latitude"] = Real(w.Latitude);
-    j["Longitude"] = Real(w.Longitude);
-    if (n.Converts() && w.Elevation != MissingInt)
-        j["Elevation"] = static_cast<long long>(n(Q::Elevation, w.Elevation).get<double>());
-    else
-        j["Elevation"] = w.Elevation;
-    j["StdP"] = n(Q::Pressure, w.StdP);
-    j["UTC"] = Real(w.UTC);
-    j["TimeZone"] = Text(w.TimeZone);
-    j["Period"] = w.Period;
-    j["ColdMonth"] = w.ColdMonth;
-    j["HotMonth"] = w.HotMonth;
-    j["HeatingDB"] = n({T}, w.HeatingDB);
-    j["ExtremeWS"] = n({WS}, w.ExtremeWS);
-    j["ColdMonthWS"] = n({WS, T}, w.ColdMonthWS);
-    j["HeatingMCWS"] = Json::array({n(WS, w.HeatingMCWS[0]), n.Same(w.HeatingMCWS[1])});
-    j["CoolingMCWS"] = Json::array({n(WS, w.CoolingMCWS[0]), n.Same(w.CoolingMCWS[1])});
-    j["ExtremeDB"] = n({T, T, DT, DT}, w.ExtremeDB);
-    j["CoolingDBWB"] = n({T}, w.CoolingDBWB);
-    j["EvapWBDB"] = n({T}, w.EvapWBDB);
-    j["DehDPDBHR"] = n({T, HR, T}, w.DehDPDBHR);
-    j["HumidDPDBHR"] = n({T, HR, T}, w.HumidDPDBHR);
-    j["HotMonthRange"] = n(DT, w.HotMonthRange);
-    j["ExtremeMaxWB"] = n(T, w.ExtremeMaxWB);
-    j["EnthalpyDB"] = n({H, T}, w.EnthalpyDB);
-    j["MonthlyDBWB"] = n({T}, w.MonthlyDBWB);
-    j["MonthlyWBDB"] = n({T}, w.MonthlyWBDB);
-    j["DailyRange"] = n({DT}, w.DailyRange);
+    for (int i = 0; i < RecordFieldCount; ++i) {
+        const auto f = static_cast<TRecordField>(i);
+        const auto first = static_cast<std::size_t>(ColumnOf(f));
+        j[FieldName(f)] = VisitField(w, f, [&n, first](const auto& v) -> Json {
+            using T = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return Text(v);
+            } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+                return n(RowColumnTable[first].Kind, v);
+            } else {
+                Json a = Json::array();
+                for (std::size_t k = 0; k < v.size(); ++k)
+                    a.push_back(n(RowColumnTable[first + k].Kind, v[k]));
+                return a;
+            }
+        });
+    }
     return j;
+}
+
+// A number as text, as a JSON number.
+Json Number(const std::string& text) {
+    double v = 0;
+    TryStrToFloat(text, v);
+    return v;
+}
+
+// One column's value for "values": a text, or a number in the unit system u
+// rounded as its tables print it (in SI with the decimals of the row); null
+// for a number that is missing or a month outside 1 to 12.
+Json LabelledValue(const TWeather& w, const TRowColumn& c, UnitSystem u) {
+    const auto q = QuantityOf(c.Kind);
+    auto number = [&](double v) -> Json {
+        if (v == MissingReal) return nullptr;
+        return Number(q ? FormatValue(*q, v, u) : FormatColumnValue(c, v));
+    };
+    return VisitField(w, c.Field, [&](const auto& v) -> Json {
+        using T = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            return Text(v);
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (v == MissingInt || (c.Kind == TValueKind::Month && (v < 1 || v > 12)))
+                return nullptr;
+            if (!q) return v;
+            return static_cast<long long>(number(static_cast<double>(v)).template get<double>());
+        } else if constexpr (std::is_same_v<T, double>) {
+            return number(v);
+        } else {
+            return number(v[static_cast<std::size_t>(c.Element)]);
+        }
+    });
+}
+
+// "values": every column of the row in row order with its key, label, value
+// and unit in the unit system u.
+Json ValuesJson(const TWeather& w, UnitSystem u) {
+    Json a = Json::array();
+    for (const TRowColumn& c : RowColumnTable) {
+        Json e;
+        e["key"] = c.Key;
+        e["label"] = c.Label;
+        e["value"] = LabelledValue(w, c, u);
+        e["unit"] = KindUnit(c.Kind, u);
+        a.push_back(std::move(e));
+    }
+    return a;
 }
 
 void WriteLines(std::ostream& out, const std::vector<std::string>& lines) {
@@ -148,6 +184,7 @@ void WriteStation(std::ostream& out, TFormat format, const TWeather& w, const do
         Json j = StationJson(w, n);
         if (distance) j["Distance"] = n(Quantity::Distance, *distance);
         if (units) j["Units"] = UnitsJson(*units);
+        j["values"] = ValuesJson(w, units.value_or(UnitSystem::SI));
         out << j.dump(2) << '\n';
         break;
     }
