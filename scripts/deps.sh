@@ -7,7 +7,7 @@ AEROLUNE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git xz-utils ccache
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  liblzma-dev
+  liblzma-dev zlib1g-dev tzdata
   nlohmann-json3-dev libxml2-utils libutf8proc-dev poppler-utils python3-jsonschema
   clang libclang-rt-14-dev
   xvfb xauth

@@ -37,6 +37,16 @@ TFrequencyTable::TFrequencyTable(const std::vector<double>& values) {
         if (!std::isnan(v)) ++FCounts[static_cast<std::size_t>(BinOf(v) - lo)];
 }
 
+TFrequencyTable::TFrequencyTable(const std::map<long, std::size_t>& Counts) {
+    for (const auto& [k, n] : Counts)
+        FCount += n;
+    if (FCount == 0) return;
+    FFirstBin = Counts.begin()->first;
+    FCounts.assign(static_cast<std::size_t>(Counts.rbegin()->first - FFirstBin + 1), 0);
+    for (const auto& [k, n] : Counts)
+        FCounts[static_cast<std::size_t>(k - FFirstBin)] += n;
+}
+
 double TFrequencyTable::Exceeded(double Percent) const {
     if (FCount == 0) return NaN;
     const double target = Percent * static_cast<double>(FCount) / 100.0;

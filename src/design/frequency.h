@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace aerolune::design {
 class TFrequencyTable {
   public:
     explicit TFrequencyTable(const std::vector<double>& values); // NaN left out
+    // From counts kept elsewhere: Counts[k] values in bin k (k = round(10 v)).
+    explicit TFrequencyTable(const std::map<long, std::size_t>& Counts);
 
     std::size_t Count() const { return FCount; }
     // The value exceeded by Percent % of the values (upper tail).

@@ -54,6 +54,10 @@ const char* LzmaReason(lzma_ret r) {
 } // namespace
 
 std::string ReadXzFile(const std::string& fileName) {
+    return ReadXzHead(fileName, std::string::npos);
+}
+
+std::string ReadXzHead(const std::string& fileName, std::size_t limit) {
     FilePtr f = OpenForReading(fileName);
     lzma_stream strm = LZMA_STREAM_INIT;
     lzma_ret r = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
@@ -77,9 +81,20 @@ std::string ReadXzFile(const std::string& fileName) {
         strm.avail_out = chunk.size();
         r = lzma_code(&strm, action);
         out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - strm.avail_out);
-        if (r == LZMA_STREAM_END) return out;
+        if (r == LZMA_STREAM_END || out.size() >= limit) return out;
         if (r != LZMA_OK) throw EInputError(LzmaReason(r));
     }
+}
+
+std::string ReadInputHead(const std::string& fileName, std::size_t bytes) {
+    const std::string ext = ".xz";
+    if (fileName.size() > ext.size() &&
+        fileName.compare(fileName.size() - ext.size(), ext.size(), ext) == 0)
+        return ReadXzHead(fileName, bytes);
+    FilePtr f = OpenForReading(fileName);
+    std::string text(bytes, '\0');
+    text.resize(std::fread(text.data(), 1, bytes, f.get()));
+    return text;
 }
 
 std::string ReadInputFile(const std::string& fileName) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace aerolune::design {
@@ -13,7 +14,8 @@ const std::array<const char*, ElementCount> ElementNames = {"dry bulb", "dew poi
                                                              "wind direction"};
 const std::array<const char*, CheckCount> CheckNames = {"range", "spike", "persistence",
                                                          "outlier", "interpolation",
-                                                         "consistency"};
+                                                         "consistency", "excursion", "dry-air",
+                                                         "ramp"};
 
 namespace {
 
@@ -122,7 +124,9 @@ class TClimate {
     }
 
     // Whether hour i has a usable value and a median to compare it with.
-    bool Known(std::size_t i) const { return FSeries.Valid(i) && FKnown[SlotOf(i)]; }
+    bool Known(std::size_t i) const {
+        return i < FSeries.Size() && FSeries.Valid(i) && FKnown[SlotOf(i)];
+    }
     // The value's departure from its median, and the spread there.
     double Departure(std::size_t i) const { return FSeries.At(i) - FMedian[SlotOf(i)]; }
     double Spread(std::size_t i) const { return FSpread[SlotOf(i)]; }
@@ -139,6 +143,19 @@ class TClimate {
     std::array<double, 13 * 24> FMedian{}, FSpread{};
     std::array<bool, 13 * 24> FKnown{};
 };
+
+// Whether the CorroborateHours hours after hour i in direction dir (+1 or
+// -1) depart from their medians on the side of departure d by more than
+// half of it: the value is left for hours that stay near it.
+bool Stays(const TClimate& climate, std::size_t i, int dir, double d) {
+    for (int k = 1; k <= screen::CorroborateHours; ++k) {
+        const auto step = static_cast<std::size_t>(k);
+        if (dir < 0 && i < step) return false;
+        const std::size_t h = dir > 0 ? i + step : i - step;
+        if (!climate.Known(h) || climate.Departure(h) * d <= d * d / 2) return false;
+    }
+    return true;
+}
 
 // Wind speed (calmIsReal): any run of PersistHours. Temperatures: a run of
 // PersistHours that departs from climatology somewhere or fills whole
@@ -172,15 +189,38 @@ void PersistenceTest(TSeries& s, bool calmIsReal) {
     }
 }
 
+// Whether the dry-bulb spell [from, to) is a cold air mass: its coldest
+// hour is reached from the hour before the spell in hourly steps of at most
+// SmoothStep, every hour usable, and the dew point there lies below its own
+// median by at least half as much as the dry bulb does.
+bool ColdAirMass(const TSeries& db, const TClimate& climate, const TClimate& dpClimate,
+                 std::size_t from, std::size_t to) {
+    if (from == 0 || !db.Valid(from - 1)) return false;
+    std::size_t coldest = to;
+    for (std::size_t k = from; k < to; ++k) {
+        if (!climate.Known(k)) return false;
+        if (coldest == to || climate.Departure(k) < climate.Departure(coldest)) coldest = k;
+    }
+    if (coldest == to || climate.Departure(coldest) >= 0) return false;
+    for (std::size_t k = from; k <= coldest; ++k)
+        if (std::fabs(db.At(k) - db.At(k - 1)) > screen::SmoothStep + 1e-9) return false;
+    return dpClimate.Known(coldest) &&
+           dpClimate.Departure(coldest) <= climate.Departure(coldest) / 2;
+}
+
 // The least departures of a far-out value above and below the median.
 struct TLeast {
     double Up, Down;
 };
 
-void OutlierTest(TSeries& s, TLeast least, double step,
-                 bool needAbrupt) {
+// dewPoint, given for the dry bulb: a cold spell that the air mass explains
+// (reached smoothly, the dew point falling with it) stays.
+void OutlierTest(TSeries& s, TLeast least, double step, bool needAbrupt,
+                 const TSeries* dewPoint = nullptr) {
     const std::size_t n = s.Size();
     const TClimate climate(s);
+    std::optional<TClimate> dpClimate;
+    if (dewPoint) dpClimate.emplace(*dewPoint);
     // Whether hour i departs by more than z spreads and the least departure
     // (times share) on its side.
     auto beyond = [&](std::size_t i, double z, double share) {
@@ -215,6 +255,7 @@ void OutlierTest(TSeries& s, TLeast least, double step,
         for (; end < n && inSpell(end); ++end)
             far = far || s.Dropped(end) || beyond(end, screen::OutlierZ, 1.0);
         const bool in = i > 0 && abrupt(i, i - 1), out = end < n && abrupt(end - 1, end);
+        if (far && dpClimate && ColdAirMass(s, climate, *dpClimate, i, end)) far = false;
         if ((far && (!needAbrupt || in || out)) || (in && out))
             for (std::size_t k = i; k < end; ++k)
                 s.Drop(k, CkOutlier);
@@ -248,9 +289,14 @@ std::size_t StraightRunEnd(const TSeries& s, std::size_t i, int dir) {
 // by interpolation from a bad value): the hour and the straight runs either
 // side of it are dropped, the ordinary hour at the run's end stays.
 // Upward excursions only when upOnly (wind speed: calms are real).
-void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly) {
+// dewPoint and wind, given for the dry bulb, may show the extreme real.
+void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly,
+                       const TSeries* dewPoint = nullptr, const TSeries* wind = nullptr) {
     const std::size_t n = s.Size();
     const TClimate climate(s);
+    std::optional<TClimate> dpClimate, wsClimate;
+    if (dewPoint) dpClimate.emplace(*dewPoint);
+    if (wind) wsClimate.emplace(*wind);
     auto extreme = [&](std::size_t i) {
         if (!climate.Known(i)) return false;
         const double d = climate.Departure(i);
@@ -264,6 +310,17 @@ void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly) {
                d <= screen::OutlierOrdinaryZ * climate.Spread(i);
     };
     auto steps = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+    // A real extreme: the hours beyond a peak that is left at once stay
+    // near it, or a hot peak comes with dry air and a strong wind.
+    auto corroborated = [&](std::size_t i, double d, const bool back[2], const bool towards[2]) {
+        for (int side = 0; side < 2; ++side) {
+            if (back[side] || towards[side] || !back[1 - side]) continue;
+            if (Stays(climate, i, side == 0 ? -1 : 1, d)) return true;
+        }
+        return d > 0 && dpClimate->Known(i) && wsClimate && wsClimate->Known(i) &&
+               dpClimate->Departure(i) <= -screen::HotDryDewPoint &&
+               wsClimate->Departure(i) >= screen::HotDryWind;
+    };
     std::vector<std::pair<std::size_t, std::size_t>> spans; // [from, to] to drop
     for (std::size_t i = 0; i < n; ++i) {
         if (!extreme(i)) continue;
@@ -294,6 +351,7 @@ void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly) {
                    std::fabs(s.At(k) - s.At(i)) >= jump;
         };
         if (!(back[0] && abrupt(1)) && !(back[1] && abrupt(0))) continue;
+        if (dpClimate && corroborated(i, d, back, towards)) continue;
         // Drop up to the ordinary hour on a joining side; on the other side
         // the inner hours of a straight run of two or more increments.
         std::size_t from = i, to = i;
@@ -304,6 +362,134 @@ void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly) {
     for (const auto& [from, to] : spans)
         for (std::size_t k = from; k <= to; ++k)
             s.Drop(k, CkInterpolation);
+}
+
+// How far the values of the hours [from, to) lie beyond both neighbours
+// (the hours from - 1 and to) on the side (+1 above, -1 below): the least
+// (every hour) or the most (some hour) of their departures from the nearer
+// neighbour. Hours dropped earlier are passed over; -infinity when a
+// neighbour or an hour not dropped earlier has no usable value, or no hour
+// has one.
+struct TBeyond {
+    double Least, Most;
+};
+TBeyond Beyond(const TSeries& s, std::size_t from, std::size_t to, int side) {
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    if (from == 0 || to >= s.Size() || !s.Valid(from - 1) || !s.Valid(to)) return {none, none};
+    const double a = s.At(from - 1), b = s.At(to);
+    double least = -none, most = none;
+    for (std::size_t k = from; k < to; ++k) {
+        if (!s.Valid(k)) {
+            if (!s.Dropped(k)) return {none, none};
+            continue;
+        }
+        const double x = side * (s.At(k) - (side > 0 ? std::max(a, b) : std::min(a, b)));
+        least = std::min(least, x);
+        most = std::max(most, x);
+    }
+    return most == none ? TBeyond{none, none} : TBeyond{least, most};
+}
+
+// The range of the usable dry bulbs of the hours [from - 2, to + 2).
+double DryBulbRange(const TSeries& db, std::size_t from, std::size_t to) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (std::size_t k = from >= 2 ? from - 2 : 0; k < std::min(to + 2, db.Size()); ++k)
+        if (db.Valid(k)) lo = std::min(lo, db.At(k)), hi = std::max(hi, db.At(k));
+    return hi >= lo ? hi - lo : 0;
+}
+
+// Short excursions of the dew point with the dry bulb not moving with it,
+// and long ones that leave and come back by a step; the dew points of the
+// run go. Runs of one hour are judged first.
+void DewPointExcursionTest(TSeries& dp, const TSeries& db) {
+    const std::size_t n = dp.Size();
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len) {
+        const bool shortRun = len <= static_cast<std::size_t>(screen::ExcursionHours);
+        for (std::size_t i = 1; i + len < n; ++i) {
+            const std::size_t end = i + len;
+            for (int side : {1, -1}) {
+                const double step =
+                    side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
+                const TBeyond run = Beyond(dp, i, end, side);
+                if (run.Least < (shortRun ? step : step / 2)) continue;
+                if (!shortRun && !(dp.Valid(i) && dp.Valid(end - 1) &&
+                                   side * (dp.At(i) - dp.At(i - 1)) >= step &&
+                                   side * (dp.At(end - 1) - dp.At(end)) >= step))
+                    continue;
+                // The dry bulb moving with it: cooling as the air moistens;
+                // as it dries, changing either way over the run and the
+                // two hours either side of it.
+                const double rise = run.Least;
+                const bool dbMoves = side > 0 ? Beyond(db, i, end, -1).Most >= rise / 2
+                                              : DryBulbRange(db, i, end) >= rise / 2;
+                if (dbMoves) continue;
+                for (std::size_t k = i; k < end; ++k)
+                    dp.Drop(k, CkExcursion);
+            }
+        }
+    }
+}
+
+// Short upward excursions of the dry bulb that the dew point does not
+// explain as a hot dry gust.
+void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
+    const std::size_t n = db.Size();
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHours); ++len)
+        for (std::size_t i = 1; i + len < n; ++i) {
+            const std::size_t end = i + len;
+            if (Beyond(db, i, end, 1).Least < screen::DryBulbExcursion - 1e-9) continue;
+            if (Beyond(dp, i, end, -1).Most >= screen::ExcursionDryFall) continue;
+            for (std::size_t k = i; k < end; ++k)
+                db.Drop(k, CkExcursion);
+        }
+}
+
+// Dew points below the floor that the station's own humidity sets, at hours
+// whose dry bulb stays near its median (dry air that sweeps in brings its
+// own temperature: a cold norther, a hot offshore wind).
+void DryAirTest(TSeries& dp, const TSeries& db) {
+    const TClimate dbClimate(db);
+    std::vector<double> v;
+    v.reserve(dp.Size());
+    for (std::size_t i = 0; i < dp.Size(); ++i)
+        if (dp.Valid(i)) v.push_back(dp.At(i));
+    if (v.size() < 8) return;
+    std::sort(v.begin(), v.end());
+    const double median = Quantile(v, 0.5);
+    const double spread = std::max(screen::OutlierMinSpread,
+                                   (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349);
+    const double least = std::clamp(screen::DryAirBase - screen::DryAirSlope * median,
+                                    screen::DryAirLeastMin, screen::DryAirBase);
+    const double floor = median - std::max(least, screen::DryAirZ * spread);
+    for (std::size_t i = 0; i < dp.Size(); ++i)
+        if (dp.Valid(i) && dp.At(i) < floor &&
+            !(dbClimate.Known(i) && std::fabs(dbClimate.Departure(i)) > screen::DryAirMove))
+            dp.Drop(i, CkDryAir);
+}
+
+// A straight line of RampSteps or more equal increments to a value that is
+// left at once, back towards where the line began: the line's hours after
+// its first go, unless the hours after the jump stay near the value, as
+// after a real peak.
+void RampTest(TSeries& s) {
+    const std::size_t n = s.Size();
+    const TClimate climate(s);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!s.Valid(i)) continue;
+        const std::size_t e = StraightRunEnd(s, i, 1);
+        if (e - i < static_cast<std::size_t>(screen::RampSteps)) continue;
+        const double change = s.At(e) - s.At(i);
+        const double inc = change / static_cast<double>(e - i);
+        if (std::fabs(inc) >= screen::RampMinStep && e + 1 < n && s.Valid(e + 1)) {
+            const double back = s.At(e + 1) - s.At(e);
+            if (back * change < 0 &&
+                std::fabs(back) >= std::max(screen::RampJump, screen::RampBack * std::fabs(change)) &&
+                !(climate.Known(e) && Stays(climate, e, 1, climate.Departure(e))))
+                for (std::size_t k = i + 1; k <= e; ++k)
+                    s.Drop(k, CkRamp);
+        }
+        i = e - 1; // a line from a later hour of this one ends where it does
+    }
 }
 } // namespace
 
@@ -334,18 +520,23 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     SpikeTest(db, screen::DryBulbStep, false);
     SpikeTest(dp, screen::DewPointStep, false);
     SpikeTest(ws, screen::WindSpeedStep, true); // a lull (the eye of a storm) is real
+    DewPointExcursionTest(dp, db);
+    DryBulbExcursionTest(db, dp);
     PersistenceTest(db, false);
     PersistenceTest(dp, false);
     PersistenceTest(ws, true);
+    DryAirTest(dp, db);
     constexpr double never = std::numeric_limits<double>::infinity();
     OutlierTest(db, {screen::DryBulbDeparture, screen::DryBulbDeparture}, screen::DryBulbStep,
-                false);
+                false, &dp);
     OutlierTest(dp, {screen::DewPointDepartureUp, screen::DewPointDepartureDown},
                 screen::DewPointStep, false);
     OutlierTest(ws, {screen::WindSpeedDeparture, never}, screen::WindSpeedStep, true);
-    InterpolationTest(db, screen::InterpDeparture, screen::InterpJump, false);
+    InterpolationTest(db, screen::InterpDeparture, screen::InterpJump, false, &dp, &ws);
     InterpolationTest(dp, screen::InterpDeparture, screen::InterpJump, false);
     InterpolationTest(ws, screen::InterpWindDeparture, screen::InterpWindJump, true);
+    RampTest(db);
+    RampTest(dp);
     // A dew point well above a dry bulb that passed its own tests: the
     // hour's humidity is wrong. (Where the dry bulb failed, it is already
     // gone and the dew point stands on its own tests.)
@@ -360,6 +551,10 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
             if (!std::isnan(h.*Members[e])) ++r.MonthUsable[e][m];
     }
     return r;
+}
+
+bool EnoughHours(std::size_t usable, std::size_t hours, double share) {
+    return hours > 0 && static_cast<double>(usable) >= share * static_cast<double>(hours);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // Quality control of the hourly values before any statistic: each value of
 // dry bulb, dew point, wind speed and wind direction is screened by range,
-// spike, persistence, climatological-outlier and consistency tests. A value
-// that fails is dropped (set to NaN), so it leaves the statistics of its
-// element and of every pair that uses it.
+// spike, excursion, persistence, dry-air, climatological-outlier,
+// interpolated-excursion, ramp and consistency tests. A value that fails is
+// dropped (set to NaN), so it leaves the statistics of its element and of
+// every pair that uses it. A dry-bulb extreme that the other elements or the
+// hours beyond it corroborate is kept.
 #pragma once
 
 #include "epwreader.h"
@@ -21,6 +23,9 @@ enum TCheck {
     CkOutlier,
     CkInterpolation,
     CkConsistency,
+    CkExcursion,
+    CkDryAir,
+    CkRamp,
     CheckCount
 };
 
@@ -91,13 +96,76 @@ inline constexpr double InterpDeparture = 8, InterpZ = 4;
 inline constexpr double InterpWindDeparture = 10, InterpWindJump = 5;
 inline constexpr int InterpSteps = 5;
 inline constexpr double InterpTolerance = 0.1, InterpOrdinary = 4, InterpJump = 2.5;
+// Excursion: a run of 1 to ExcursionHours hours in which every dew point
+// leaves both the hour before the run and the hour after it by at least
+// DewPointExcursion upward or DewPointExcursionDown downward (dry air mixed
+// down on a hot afternoon makes the dew point dip by a few kelvin for an
+// hour), while the dry bulb does not move
+// with it: a moist excursion stays where the dry bulb of the run falls
+// below both its neighbours by half the dew point's rise (rain, a cool
+// outflow), a dry one where the dry bulbs of the run and of the two hours
+// either side of it span half its fall (a hot dry gust, a dry downdraught,
+// a squall). A longer run, up to
+// ExcursionHoursLong, goes when it both leaves and comes back by a step of
+// the step or more within one hour, every hour of it lying at least
+// half the step beyond both neighbours, the dry bulb again not moving with
+// it: a sensor that reads wet for an afternoon. The dry bulb has its own
+// excursion upward: 1 to ExcursionHours hours at least DryBulbExcursion
+// above both neighbours, unless the dew point of the run falls below both
+// its neighbours by ExcursionDryFall or more (a hot dry gust).
+inline constexpr int ExcursionHours = 3, ExcursionHoursLong = 12;
+inline constexpr double DewPointExcursion = 4, DewPointExcursionDown = 8;
+inline constexpr double DryBulbExcursion = 6, ExcursionDryFall = 2;
+// Dry air: a dew point below a floor set by the station's own humidity: the
+// median of all its dew points less the larger of DryAirZ robust spreads of
+// them (IQR / 1.349 over the year) and a least departure that shrinks as
+// the station gets more humid, DryAirBase - DryAirSlope x median, held
+// between DryAirLeastMin and DryAirBase. A humid coast cannot drop its dew
+// point by 30 K with its dry bulb unchanged; a desert or a continental
+// station, whose dew points spread widely over the year, keeps its dry
+// outbreaks. A dry spell that brings its own air is kept: where the hour's
+// dry bulb departs from its month-and-hour median (as in the outlier test)
+// by more than DryAirMove either way (a cold norther, a hot offshore wind).
+inline constexpr double DryAirZ = 5, DryAirBase = 30, DryAirSlope = 0.8, DryAirLeastMin = 15;
+inline constexpr double DryAirMove = 5;
+// Ramp: a gap filled by a straight line towards a value that is left at
+// once. At least RampSteps hourly increments, equal within
+// InterpTolerance and of at least RampMinStep each, end at an hour after
+// which the value jumps back, towards the start of the line, by at least
+// RampBack of the line's whole change and by RampJump or more. The hours of
+// the line after its first are dropped. A real evening cooling falls in
+// unequal steps and goes on from where it got to; a night filled in a
+// straight line and followed by the morning's warming is left (it comes
+// back by less).
+inline constexpr int RampSteps = 5;
+inline constexpr double RampMinStep = 0.5, RampBack = 0.75, RampJump = 5;
+// Corroboration: a dry-bulb extreme is kept, though the outlier or the
+// interpolated-excursion test would drop it, when the other elements or the
+// hours beyond it show a real event: the CorroborateHours hours after a
+// peak that is left at once (not by a drawn line) stay beyond half its
+// departure from the median on its side; or, at a hot peak, the dew point
+// lies HotDryDewPoint or more below its median and the wind speed
+// HotDryWind or more above its median (a hot dry wind); or a cold spell
+// is reached from the hour before it in hourly steps of at most SmoothStep
+// and the dew point at its coldest hour lies below its own median by at
+// least half as much as the dry bulb (the air mass itself changed, as on a
+// clear continental night). The hours beyond a peak count for the ramp
+// test too.
+inline constexpr int CorroborateHours = 2;
+inline constexpr double HotDryDewPoint = 3, HotDryWind = 4, SmoothStep = 2;
 // Consistency: a dew point above the dry bulb by more than this is wrong
 // (the hour's humidity is dropped); up to it the air is taken as saturated.
 inline constexpr double DewPointExcess = 1.0;
 // A station is left out when fewer than these shares of its hours keep a
 // dry bulb and a dew point: over the year, and in any one month.
 inline constexpr double MinUsableYear = 0.90, MinUsableMonth = 0.75;
+// A wind design value needs as many usable wind speeds: the annual values
+// MinUsableYear of the year's hours, the cold month's MinUsableMonth of its
+// hours; from fewer it is missing.
 } // namespace screen
+
+// Whether usable of hours reach the share (no hours never do).
+bool EnoughHours(std::size_t usable, std::size_t hours, double share);
 
 struct TScreenReport {
     std::size_t Hours = 0;

@@ -21,6 +21,7 @@ struct TStation {
     TStationRecord Row;
     TSourceInfo Source;
     TScreenReport Screen; // what the screening dropped
+    int FirstYear = 0, LastYear = 0; // years of a long-term station, 0 otherwise
 };
 TStation BuildStation(const std::string& path, const std::string& fileName,
                       const std::map<std::string, TCountry>& countries,

@@ -2,6 +2,7 @@
 
 #include "frequency.h"
 #include "rowcolumns.h"
+#include "screening.h"
 #include "vaporel.h"
 
 #include <algorithm>
@@ -141,17 +142,33 @@ void ComputeDesignValues(const TEpwData& data, double StdP, TStationRecord& out)
         if (out.HotMonth == 0 || mean > hottest) out.HotMonth = m, hottest = mean;
     }
 
+    // Wind design values rest on enough usable hours, like the station's
+    // temperatures: the annual ones on a share of the year, the cold
+    // month's on a share of that month; from fewer they are missing.
+    std::array<std::size_t, 13> monthHours{}, monthWind{};
+    std::size_t windHours = 0;
+    for (std::size_t i = 0; i < x.ws.size(); ++i) {
+        const auto m = static_cast<std::size_t>(x.month[i]);
+        ++monthHours[m];
+        if (!std::isnan(x.ws[i])) ++windHours, ++monthWind[m];
+    }
+    const bool windYear = EnoughHours(windHours, x.ws.size(), screen::MinUsableYear);
+
     // Annual dry bulb and wind.
     const TFrequencyTable dbTable(x.db);
     const double heat996 = dbTable.Below(0.4), heat99 = dbTable.Below(1.0);
     out.HeatingDB[0] = heat996;
     out.HeatingDB[1] = heat99;
     const TFrequencyTable wsTable(x.ws);
-    out.ExtremeWS[0] = wsTable.Exceeded(1.0);
-    out.ExtremeWS[1] = wsTable.Exceeded(2.5);
-    out.ExtremeWS[2] = wsTable.Exceeded(5.0);
+    if (windYear) {
+        out.ExtremeWS[0] = wsTable.Exceeded(1.0);
+        out.ExtremeWS[1] = wsTable.Exceeded(2.5);
+        out.ExtremeWS[2] = wsTable.Exceeded(5.0);
+    }
 
-    if (out.ColdMonth > 0) {
+    const auto cold = static_cast<std::size_t>(out.ColdMonth);
+    if (out.ColdMonth > 0 &&
+        EnoughHours(monthWind[cold], monthHours[cold], screen::MinUsableMonth)) {
         const auto wsCold = InMonth(x.ws, x.month, out.ColdMonth);
         const TFrequencyTable t(wsCold);
         const TCoincidence c(wsCold, x.db);
@@ -163,9 +180,11 @@ void ComputeDesignValues(const TEpwData& data, double StdP, TStationRecord& out)
     }
 
     const TCoincidence dbws(x.db, x.ws);
-    std::tie(out.HeatingMCWS[0], out.HeatingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, heat996);
     const double cool04 = dbTable.Exceeded(0.4);
-    std::tie(out.CoolingMCWS[0], out.CoolingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+    if (windYear) {
+        std::tie(out.HeatingMCWS[0], out.HeatingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, heat996);
+        std::tie(out.CoolingMCWS[0], out.CoolingMCWS[1]) = CoincidentWind(dbws, x.ws, x.wd, cool04);
+    }
 
     // Extreme annual dry bulbs over the years of data.
     std::map<int, std::pair<double, double>> years; // year -> (max, min)

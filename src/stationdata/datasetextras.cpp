@@ -34,18 +34,21 @@ int YearField(const std::vector<std::string>& f, int col) {
 }
 
 // Why the record gives no return-period values: it covers too few years.
-std::string TooFewYears(const TWeather& W) {
+std::string TooFewYears(const TWeather& W, int leastYears) {
+    const std::string need = leastYears > 0 ? "fewer than the " + std::to_string(leastYears) +
+                                                  " the annual extremes need"
+                                            : "too few for return periods";
     if (W.Period == MissingInt || W.Period < 1) return "too few years of data for return periods";
     return "only " + std::to_string(W.Period) + (W.Period == 1 ? " year" : " years") +
-           " of data, too few for return periods";
+           " of data, " + need;
 }
 
 // The values of one extreme, or the reason there are none.
 void OneExtreme(double mean, double sd, bool maximum, TReturnPeriodValue Value, const TWeather& W,
-                std::array<double, 4>& out, std::string& reason) {
+                int leastYears, std::array<double, 4>& out, std::string& reason) {
     reason.clear();
     if (IsMissing(mean) || IsMissing(sd) || sd < 0) {
-        reason = IsMissing(mean) ? "no annual extremes in the data" : TooFewYears(W);
+        reason = IsMissing(mean) ? "no annual extremes in the data" : TooFewYears(W, leastYears);
         return;
     }
     for (std::size_t i = 0; i < ReturnPeriods.size(); ++i)
@@ -114,10 +117,10 @@ std::string StationSourceLine(const std::string& SourcesCsv, const TWeather& W) 
     return "Source: " + AsUtf8(row[5]) + "; licence: " + AsUtf8(row[6]);
 }
 
-TReturnValues ReturnValues(const TWeather& W, TReturnPeriodValue Value) {
+TReturnValues ReturnValues(const TWeather& W, TReturnPeriodValue Value, int LeastYears) {
     TReturnValues r;
-    OneExtreme(W.ExtremeDB[0], W.ExtremeDB[2], true, Value, W, r.Max, r.MaxReason);
-    OneExtreme(W.ExtremeDB[1], W.ExtremeDB[3], false, Value, W, r.Min, r.MinReason);
+    OneExtreme(W.ExtremeDB[0], W.ExtremeDB[2], true, Value, W, LeastYears, r.Max, r.MaxReason);
+    OneExtreme(W.ExtremeDB[1], W.ExtremeDB[3], false, Value, W, LeastYears, r.Min, r.MinReason);
     return r;
 }
 

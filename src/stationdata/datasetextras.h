@@ -55,8 +55,10 @@ struct TReturnValues {
 
 // The values from the record's ExtremeDB (mean of maxima, mean of minima and
 // their standard deviations), computed by Value. The record gives none when a
-// mean or a standard deviation is missing or the deviation is negative.
-TReturnValues ReturnValues(const TWeather& W, TReturnPeriodValue Value);
+// mean or a standard deviation is missing or the deviation is negative; the
+// reason then names LeastYears, the years the annual extremes need (when
+// given).
+TReturnValues ReturnValues(const TWeather& W, TReturnPeriodValue Value, int LeastYears = 0);
 
 // The station of a data set with this WMO number (its first row), read from
 // the set's region files relative to the current directory; a region file

@@ -174,8 +174,14 @@ TEST(Screening, EachFaultIsCaughtByItsTest) {
                  v[static_cast<std::size_t>(k)].DewPoint = 22.0;
          },
          ElDewPoint, CkPersistence, 48},
+        // A night's thirteen hours (longer than an excursion) of a dew point
+        // 3 K above the dry bulb.
         {"dew point 3 K above the dry bulb",
-         [](auto& v) { v[200].DewPoint = v[200].DryBulb + 3; }, ElDewPoint, CkConsistency, 1},
+         [](auto& v) {
+             for (int k = 211; k < 224; ++k)
+                 v[static_cast<std::size_t>(k)].DewPoint = v[static_cast<std::size_t>(k)].DryBulb + 3;
+         },
+         ElDewPoint, CkConsistency, 13},
         // 35 hours between -8 and 9 degC in a tropical May.
         {"cold spell in the tropics",
          [](auto& v) {
@@ -184,12 +190,13 @@ TEST(Screening, EachFaultIsCaughtByItsTest) {
          },
          ElDryBulb, CkOutlier, 35},
         // An afternoon's dew point rising smoothly to 33 where it is 22
-        // (11 K up): 26, 30, 33, 33, 33, 30, 26; the five hours beyond 5 K go.
+        // (11 K up) and falling back: 24, 26.5, 30, 33, 33, 33, 30, 26.5, 24;
+        // the five hours beyond 5 K go.
         {"humid air far above the month's",
          [](auto& v) {
-             const double dp[] = {26, 30, 33, 33, 33, 30, 26};
-             for (int k = 0; k < 7; ++k)
-                 v[static_cast<std::size_t>(109 + k)].DewPoint = dp[k];
+             const double dp[] = {24, 26.5, 30, 33, 33, 33, 30, 26.5, 24};
+             for (int k = 0; k < 9; ++k)
+                 v[static_cast<std::size_t>(108 + k)].DewPoint = dp[k];
          },
          ElDewPoint, CkOutlier, 5},
         // Gap filling across bad wind values: 5, 20, 35 ... 65 ... 20, 5.
@@ -200,6 +207,29 @@ TEST(Screening, EachFaultIsCaughtByItsTest) {
                  v[static_cast<std::size_t>(400 + k)].WindSpeed = ramp[k];
          },
          ElWindSpeed, CkOutlier, 10},
+        // A sensor that reads wet: the afternoon's dew point 5.5 K up for
+        // two hours and back, the dry bulb going on as before.
+        {"dew point up 5.5 K for two hours and back",
+         [](auto& v) { v[110].DewPoint += 5.5, v[111].DewPoint += 5.5; }, ElDewPoint,
+         CkExcursion, 2},
+        // The same for a whole afternoon: six hours 6 K up, leaving and
+        // coming back within an hour.
+        {"a wet afternoon that leaves and comes back at once",
+         [](auto& v) {
+             for (int k = 108; k < 114; ++k)
+                 v[static_cast<std::size_t>(k)].DewPoint += 6;
+         },
+         ElDewPoint, CkExcursion, 6},
+        // One hour 7.5 K hotter than both neighbours, the air no drier.
+        {"a lone hot hour", [](auto& v) { v[110].DryBulb += 7.5; }, ElDryBulb, CkExcursion, 1},
+        // A humid coast's dew point held near 0 degC for a day and a half,
+        // the dry bulb as usual.
+        {"dew point near 0 on a humid coast",
+         [](auto& v) {
+             for (int k = 300; k < 336; ++k)
+                 v[static_cast<std::size_t>(k)].DewPoint = 0.1 * (k % 3);
+         },
+         ElDewPoint, CkDryAir, 36},
     };
     for (const Case& c : cases) {
         std::vector<THour> hours = Tropical();
@@ -352,6 +382,60 @@ TEST(Screening, RealExtremesPass) {
              v[50].DewPoint = v[50].DryBulb + 0.8;
              return v;
          }},
+        // The sea breeze sets in at 12 h: the dew point 5 K up at once, the
+        // air 1 K cooler, for the afternoon; it fades over the evening.
+        {"a sea breeze",
+         [] {
+             auto v = Tropical();
+             for (int k = 0; k < 12; ++k) {
+                 THour& h = v[static_cast<std::size_t>(24 * 5 + 11 + k)];
+                 const double fade = k < 8 ? 1 : (12 - k) / 5.0;
+                 h.DewPoint += 5 * fade;
+                 h.DryBulb -= 1 * fade;
+             }
+             return v;
+         }},
+        // Moister air arrives at once and stays (saturated at night).
+        {"moist air that stays",
+         [] {
+             auto v = Tropical();
+             for (int i = 400; i < 31 * 24; ++i) {
+                 THour& h = v[static_cast<std::size_t>(i)];
+                 h.DewPoint = std::min(h.DewPoint + 5, h.DryBulb);
+             }
+             return v;
+         }},
+        // A chinook: ten hours 15 K warmer and 15 K drier, with a strong
+        // wind, arriving and leaving within an hour.
+        {"a chinook",
+         [] {
+             auto v = Continental();
+             for (int i = 300; i < 310; ++i) {
+                 THour& h = v[static_cast<std::size_t>(i)];
+                 h.DryBulb += 15;
+                 h.DewPoint -= 15;
+                 h.WindSpeed += 10;
+             }
+             return v;
+         }},
+        // A week of harmattan in the Sahel: the dew point falls smoothly
+        // from 14 to -4 degC and recovers.
+        {"a harmattan week",
+         [] {
+             return Month(1, [](int i, THour& h) {
+                 h.DryBulb = 27 + Diurnal(i, 8) + Noise(i);
+                 h.DewPoint = 14 + Noise(i + 4) - 18 * Bump(i, 240, 168);
+                 h.WindSpeed = 3 + Noise(i + 7);
+             });
+         }},
+        // A gust of hot dry air: one hour 7 K warmer, the dew point 3 K down.
+        {"a hot dry gust",
+         [] {
+             auto v = Tropical();
+             v[110].DryBulb += 7;
+             v[110].DewPoint -= 3;
+             return v;
+         }},
     };
     for (const Case& c : cases) {
         std::vector<THour> hours = c.make();
@@ -401,4 +485,158 @@ TEST(Screening, StationThreshold) {
     TScreenReport calm = r;
     calm.Dropped[ElWindSpeed][CkPersistence] = 1200;
     EXPECT_EQ(LeftOutReason(calm), "");
+}
+
+namespace {
+
+// Values of hours [from, from + n) set one by one.
+void Set(std::vector<THour>& v, double THour::*member, int from,
+         std::initializer_list<double> values) {
+    for (double x : values)
+        v[static_cast<std::size_t>(from++)].*member = x;
+}
+
+} // namespace
+
+// A gap filled by a straight line to a value that the next hour leaves at
+// once, back to where the line began: the line's hours after its first go;
+// a real cooling that goes on from where it got to stays.
+TEST(Screening, FilledRampLeftAtOnce) {
+    // Midnight -5.0 degC, then equal steps of -2.0 K to -17.0 at noon and
+    // -4.1 at 13 h.
+    auto ramp = [](bool leftAtOnce) {
+        auto v = Continental();
+        const int start = 24 * 20 + 5; // day 21, 06 h
+        for (int k = 0; k <= 6; ++k) {
+            THour& h = v[static_cast<std::size_t>(start + k)];
+            h.DryBulb = -5.0 - 2.0 * k;
+            h.DewPoint = h.DryBulb - 3 - 0.4 * (k % 2);
+        }
+        for (int k = 7; k < 24; ++k) {
+            THour& h = v[static_cast<std::size_t>(start + k)];
+            h.DryBulb = leftAtOnce ? -4.1 + 0.3 * std::sin(k) : -17.0 + 0.2 * k + 0.3 * std::sin(k);
+            h.DewPoint = h.DryBulb - 3;
+        }
+        return v;
+    };
+    std::vector<THour> filled = ramp(true), cooling = ramp(false);
+    const TScreenReport r = ScreenHours(filled);
+    EXPECT_EQ(DroppedBy(r, ElDryBulb, CkRamp), 6u);
+    EXPECT_FALSE(std::isnan(filled[24 * 20 + 5].DryBulb)); // the line's first hour stays
+    EXPECT_TRUE(std::isnan(filled[24 * 20 + 11].DryBulb));
+    EXPECT_EQ(ScreenHours(cooling).DroppedTotal(ElDryBulb), 0u);
+
+    // A saturated 29 degC at 04 h in a night of 25 and 22, reached by
+    // straight lines of both elements from 23 h and left at once.
+    std::vector<THour> night = Tropical();
+    const int at = 24 * 4 + 3;
+    StraightLine(night, &THour::DryBulb, at, 29.0, at - 5);
+    StraightLine(night, &THour::DewPoint, at, 29.0, at - 5);
+    const TScreenReport n = ScreenHours(night);
+    EXPECT_EQ(DroppedBy(n, ElDewPoint, CkRamp), 5u);
+    EXPECT_TRUE(std::isnan(night[at].DewPoint));
+}
+
+// A station's floor for the dew point follows its humidity: a run far
+// below it on a humid coast goes, the same drop on a dry station stays.
+TEST(Screening, DryAirFloorFollowsTheStationsHumidity) {
+    auto year = [](double dewPoint, double swing) {
+        std::vector<THour> v;
+        for (int m = 1; m <= 12; ++m) {
+            auto month = Month(m, [&](int i, THour& h) {
+                h.DryBulb = 26 + Diurnal(i, 3) + Noise(i);
+                h.DewPoint = dewPoint + swing * std::sin(2 * Pi * (m - 1 + i / 744.0) / 12) +
+                             Noise(i + 5);
+                h.WindSpeed = 5 + Noise(i + 9);
+            });
+            v.insert(v.end(), month.begin(), month.end());
+        }
+        return v;
+    };
+    // Two weeks of April near -9 degC with the dry bulb as usual.
+    auto broken = [](std::vector<THour> v) {
+        for (int k = 0; k < 339; ++k)
+            v[static_cast<std::size_t>(3 * 744 + 120 + k)].DewPoint = -9 + Noise(k) * 3;
+        return v;
+    };
+    std::vector<THour> coast = broken(year(19, 2)), desert = broken(year(2, 12));
+    EXPECT_EQ(DroppedBy(ScreenHours(coast), ElDewPoint, CkDryAir), 339u);
+    EXPECT_EQ(ScreenHours(desert).DroppedTotal(ElDewPoint), 0u);
+}
+
+// A dry-bulb extreme that a gap filler joined to the ordinary hours stays
+// when the hours beyond it or the other elements show the event real; the
+// same shape without them goes.
+TEST(Screening, CorroborationKeepsRealExtremes) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<THour>(bool real)> make;
+        int extreme; // the hour of the extreme
+    } cases[] = {
+        // A line from 09 h to 39.5 degC at 15 h; then 34.7, 34.4, 34.3 for
+        // three hours (real), or straight back to the afternoon's 25.
+        {"a peak that stays hot after it",
+         [](bool real) {
+             auto v = Month(1, [](int i, THour& h) {
+                 h.DryBulb = Round1(24 + Diurnal(i, 4) + Noise(i));
+                 h.DewPoint = Round1(18 + Noise(i + 3));
+                 h.WindSpeed = 4 + Noise(i + 6);
+             });
+             const int peak = 24 * 10 + 14;
+             StraightLine(v, &THour::DryBulb, peak, 39.5, peak - 6);
+             if (real) Set(v, &THour::DryBulb, peak + 1, {34.7, 34.4, 34.3, 31.2, 30.3});
+             return v;
+         },
+         24 * 10 + 14},
+        // Lines drawn from 09 h up to 30.6 degC at noon and down to 17 h,
+        // where a hot dry north-westerly blows: the dew point 4.5 K below
+        // the usual and the wind 8 m/s above (real), or neither.
+        {"a hot dry wind at the end of drawn lines",
+         [](bool real) {
+             auto v = Month(11, [](int i, THour& h) {
+                 h.DryBulb = Round1(14 + Diurnal(i, 4) + Noise(i));
+                 h.DewPoint = Round1(7 + Noise(i + 3));
+                 h.WindSpeed = Round1(4 + Noise(i + 6));
+             });
+             const int peak = 24 * 9 + 11;
+             StraightLine(v, &THour::DryBulb, peak, 30.6, peak - 3);
+             StraightLine(v, &THour::DryBulb, peak, 30.6, peak + 5);
+             if (real) {
+                 for (int k = peak - 3; k <= peak + 8; ++k) {
+                     const double at = 1 - std::abs(k - peak) / 10.0;
+                     v[static_cast<std::size_t>(k)].DewPoint -= 4.5 * at;
+                     v[static_cast<std::size_t>(k)].WindSpeed += 8 * at;
+                 }
+             }
+             return v;
+         },
+         24 * 9 + 11},
+        // The last evening of December: a smooth fall in whole degrees from
+        // -5 to -26 degC, the dew point 1 K below (real), or held (the air
+        // mass unchanged, as in a broken sensor's cold spell).
+        {"a smooth cold fall in whole degrees",
+         [](bool real) {
+             auto v = Month(12, [](int i, THour& h) {
+                 h.DryBulb = -5 + Diurnal(i, 1.5) + Noise(i);
+                 h.DewPoint = h.DryBulb - 2;
+                 h.WindSpeed = 4 + Noise(i + 6);
+             });
+             Set(v, &THour::DryBulb, 730,
+                 {-6, -7, -9, -10, -12, -13, -15, -16, -18, -19, -21, -22, -24, -26});
+             if (real)
+                 for (int k = 730; k < 744; ++k)
+                     v[static_cast<std::size_t>(k)].DewPoint =
+                         v[static_cast<std::size_t>(k)].DryBulb - 1;
+             return v;
+         },
+         743},
+    };
+    for (const Case& c : cases) {
+        std::vector<THour> real = c.make(true), bad = c.make(false);
+        const auto at = static_cast<std::size_t>(c.extreme);
+        EXPECT_EQ(ScreenHours(real).DroppedTotal(ElDryBulb), 0u) << c.what;
+        EXPECT_FALSE(std::isnan(real[at].DryBulb)) << c.what;
+        EXPECT_GT(ScreenHours(bad).DroppedTotal(ElDryBulb), 0u) << c.what;
+        EXPECT_TRUE(std::isnan(bad[at].DryBulb)) << c.what;
+    }
 }

@@ -193,3 +193,32 @@ TEST(StationStats, DirectionAtACalmHeatingPointFromTheNearestHoursWithWind) {
     EXPECT_NEAR(d.HeatingMCWS[0], 0.0, 1e-9); // the speed from the bin itself
     EXPECT_EQ(d.HeatingMCWS[1], 180.0);
 }
+
+TEST(StationStats, WindValuesFromTooFewHoursAreMissing) {
+    // January (the cold month) at -10 degC with wind in some of its 744
+    // hours (999, missing, in the rest); July at 10 degC, 2 m/s every hour.
+    struct Case {
+        int januaryWindHours;
+        bool annual, coldMonth; // whether those values are there
+    } cases[] = {
+        {3, false, false},  // 50 % of the year, 0.4 % of January
+        {560, false, true}, // 87.6 % of the year, 75.3 % of January
+        {600, true, true},  // 90.3 % of the year, 80.6 % of January
+    };
+    for (const Case& c : cases) {
+        std::vector<synth::Hour> h = Hours(2001, 1, 744, [&](int i) {
+            return synth::Hour{0, 0, 0, 0, -10.0, -15.0, 90, i < c.januaryWindHours ? 4.0 : 999};
+        });
+        synth::Append(h, Hours(2001, 7, 744, [](int) {
+                          return synth::Hour{0, 0, 0, 0, 10.0, 5.0, 270, 2.0};
+                      }));
+        const auto d = Compute(h);
+        ASSERT_EQ(d.ColdMonth, 1);
+        for (double v : {d.ExtremeWS[0], d.ExtremeWS[1], d.ExtremeWS[2], d.HeatingMCWS[0],
+                         d.HeatingMCWS[1], d.CoolingMCWS[0], d.CoolingMCWS[1]})
+            EXPECT_EQ(std::isnan(v), !c.annual) << c.januaryWindHours;
+        for (double v : d.ColdMonthWS)
+            EXPECT_EQ(std::isnan(v), !c.coldMonth) << c.januaryWindHours;
+        EXPECT_FALSE(std::isnan(d.HeatingDB[0])); // the temperatures stay
+    }
+}

@@ -183,6 +183,11 @@ TEST(ReturnValues, EachPeriodFromMeanAndDeviationOrADashWithTheReason) {
         EXPECT_EQ(v.Min[3] == MissingReal, *c.minReason != 0);
         EXPECT_EQ(Calls.size(), (*c.maxReason ? 0u : 4u) + (*c.minReason ? 0u : 4u));
     }
+    // With the years the annual extremes need, the reason names them.
+    TWeather few = LongRecord(5);
+    few.ExtremeDB[2] = MissingReal;
+    EXPECT_EQ(ReturnValues(few, &RecordingValue, 8).MaxReason,
+              "only 5 years of data, fewer than the 8 the annual extremes need");
 }
 
 TEST(LoadFromDataSet, TheStationOfTheOtherSetByItsWmoNumber) {

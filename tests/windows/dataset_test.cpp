@@ -154,7 +154,8 @@ TEST_F(DataSetTest, LongTermShowsTheSameStationWithItsYearsReturnPeriodsAndCompa
     EXPECT_NE(page.find("|&ndash;<sup>&dagger;</sup> &ndash;<sup>&dagger;</sup>"),
               std::string::npos)
         << page;
-    EXPECT_NE(page.find("only 5 years of data, too few for return periods."), std::string::npos);
+    EXPECT_NE(page.find("only 5 years of data, fewer than the 8 the annual extremes need."),
+              std::string::npos);
     EXPECT_EQ(page.find("Typical year beside long term"), std::string::npos);
 
     // A station the typical year does not hold: back to its start station.

@@ -78,6 +78,8 @@ std::vector<TOutcome> BuildAll(const TBuildOptions& o, const std::vector<std::st
     return outcomes;
 }
 
+} // namespace
+
 // State or province: the US state of the file, elsewhere the division of the
 // nearest place of the country, else the file's own code, else a division
 // of the country named as the station (an island that is a division of its
@@ -90,6 +92,8 @@ std::string ProvStateOf(const TStation& s, const TGazetteer& gaz) {
     if (div.empty()) div = gaz.DivisionNamed(s.Iso2, s.Row.Station);
     return div;
 }
+
+namespace {
 
 // The values each test dropped over the stations written.
 void LogScreening(const std::vector<TRowOut>& rows, std::ostream& log) {

@@ -45,7 +45,9 @@ std::string ScreeningHeader() {
         for (int c = 0; c < CheckCount; ++c)
             h += std::string(",") + ElementTags[e] + "_" + CheckNames[c];
     }
-    return h;
+    // 1 where the station's annual or cold-month wind values are missing
+    // for too few usable wind speeds.
+    return h + ",ws_year_too_few,ws_cold_month_too_few";
 }
 
 std::string ScreeningLine(const TStation& s) {
@@ -53,11 +55,22 @@ std::string ScreeningLine(const TStation& s) {
     std::string l = FormatInt(r.Region) + "," + CleanText(r.Country) + "," + CleanText(r.Station) +
                     "," + CleanText(r.WMONumber) + "," + CleanText(s.FileName) + "," +
                     std::to_string(s.Screen.Hours);
+    auto add = [&l](std::size_t count) {
+        l += ',';
+        l += std::to_string(count);
+    };
     for (int e = 0; e < ElementCount; ++e) {
-        l += "," + std::to_string(s.Screen.Present[e]);
+        add(s.Screen.Present[e]);
         for (int c = 0; c < CheckCount; ++c)
-            l += "," + std::to_string(s.Screen.Dropped[e][c]);
+            add(s.Screen.Dropped[e][c]);
     }
+    const TScreenReport& sr = s.Screen;
+    const auto cold = static_cast<std::size_t>(r.ColdMonth);
+    const bool year = EnoughHours(sr.Usable(ElWindSpeed), sr.Hours, screen::MinUsableYear);
+    const bool month = cold > 0 && EnoughHours(sr.MonthUsable[ElWindSpeed][cold],
+                                               sr.MonthHours[cold], screen::MinUsableMonth);
+    add(year ? 0 : 1);
+    add(month ? 0 : 1);
     return l;
 }
 
@@ -72,7 +85,7 @@ std::vector<std::string> IniLines(const std::string& section,
 TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> rows,
                               const std::vector<std::pair<std::string, std::string>>& leftOut,
                               const std::map<std::string, TCountry>& countries,
-                              const TGazetteer& gazetteer) {
+                              const TGazetteer& gazetteer, bool longTerm) {
     auto key = [](const TRowOut& o) {
         const TStationRecord& r = o.Station->Row;
         return std::tie(r.Region, r.Country, r.Station, r.WMONumber, o.Station->FileName);
@@ -80,12 +93,14 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
     std::sort(rows.begin(), rows.end(),
               [&](const TRowOut& a, const TRowOut& b) { return key(a) < key(b); });
 
-    const fs::path data = fs::path(OutDir) / "Data";
+    const fs::path data = fs::path(OutDir) / (longTerm ? "LongTerm" : "Data");
     const fs::path placesDir = data / "Places";
     fs::create_directories(placesDir);
 
     // Region files (every one, empty where there is no station) and sources.
-    std::vector<std::string> sources = {"region,country,station,wmo,file,source,licence,origin"};
+    std::vector<std::string> sources = {
+        std::string("region,country,station,wmo,file,source,licence,origin") +
+        (longTerm ? ",first_year,last_year,years" : "")};
     std::vector<std::string> screening = {ScreeningHeader()};
     for (int region = 1; region <= 7; ++region) {
         std::vector<std::string> lines;
@@ -93,6 +108,10 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
             if (o.Station->Row.Region == region) {
                 lines.push_back(o.Row);
                 sources.push_back(SourcesLine(o.Station->Row, *o.Station));
+                if (longTerm)
+                    sources.back() += "," + std::to_string(o.Station->FirstYear) + "," +
+                                      std::to_string(o.Station->LastYear) + "," +
+                                      std::to_string(o.Station->Row.Period);
                 screening.push_back(ScreeningLine(*o.Station));
             }
         SaveLines((data / ("region" + std::to_string(region) + ".csv")).string(), lines);

@@ -31,11 +31,12 @@ std::string ScreeningHeader();
 std::string ScreeningLine(const TStation& s);
 
 // Sorts the rows by region, country, station name (then WMO number and file)
-// and writes OutDir/Data, with LEFTOUT.csv listing the files left out and
-// why. Throws EInOutError when a file cannot be written.
+// and writes OutDir/Data (OutDir/LongTerm for the long-term set, whose
+// SOURCES.csv adds first_year,last_year,years), with LEFTOUT.csv listing the
+// files left out and why. Throws EInOutError when a file cannot be written.
 TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> rows,
                               const std::vector<std::pair<std::string, std::string>>& leftOut,
                               const std::map<std::string, TCountry>& countries,
-                              const TGazetteer& gazetteer);
+                              const TGazetteer& gazetteer, bool longTerm = false);
 
 } // namespace aerolune::databuild

@@ -17,12 +17,25 @@ const char* const Usage =
     "SOURCES.csv) and writes the data folder OUT/Data: region1.csv to region7.csv,\n"
     "regions.ini, countries.ini, SOURCES.csv and Places/. --only limits the build\n"
     "to the named weather files (repeatable). --jobs sets the number of threads\n"
-    "(default 2). Exit status: 0 all files built, 1 some skipped, 2 failure.\n";
+    "(default 2). Exit status: 0 all files built, 1 some skipped, 2 failure.\n"
+    "\n"
+    "       aerolune-databuild --isd DIR --isd-history FILE --outlines FILE\n"
+    "                          --regions DIR --gazetteer DIR --out DIR\n"
+    "                          [--epw DIR] [--zoneinfo DIR] [--jobs N] [--only USAF-WBAN]...\n"
+    "\n"
+    "Builds the long-term set OUT/LongTerm from the ISD-Lite year files of the\n"
+    "--isd folder (lite/, from-lcd/, temp-only/ in that order of trust, with\n"
+    "SOURCES.csv), NOAA's station list (--isd-history), the Natural Earth country\n"
+    "outlines (--outlines, TopoJSON) and the time-zone database (--zoneinfo,\n"
+    "default /usr/share/zoneinfo). The standard UTC offset of a station is its\n"
+    "country's where the country has one, else that of the nearest weather file\n"
+    "of the --epw folder in the country within 250 km, else the nearest zone's.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     aerolune::databuild::TBuildOptions o;
+    aerolune::databuild::TLongTermOptions lt;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -46,12 +59,36 @@ int main(int argc, char** argv) {
             o.OutDir = v;
         else if (a == "--only")
             o.Only.push_back(v);
+        else if (a == "--isd")
+            lt.IsdDir = v;
+        else if (a == "--isd-history")
+            lt.HistoryFile = v;
+        else if (a == "--outlines")
+            lt.OutlinesFile = v;
+        else if (a == "--zoneinfo")
+            lt.ZoneInfoDir = v;
         else if (a == "--jobs" && aerolune::TryStrToInt(v, jobs) && jobs > 0)
             o.Jobs = static_cast<unsigned>(jobs);
         else {
             std::cerr << "aerolune-databuild: bad option " << a << " " << v << "\n" << Usage;
             return 2;
         }
+    }
+    if (!lt.IsdDir.empty()) {
+        lt.EpwDir = o.EpwDir;
+        lt.RegionsDir = o.RegionsDir;
+        lt.GazetteerDir = o.GazetteerDir;
+        lt.OutDir = o.OutDir;
+        lt.Only = o.Only;
+        lt.Jobs = o.Jobs;
+        if (lt.HistoryFile.empty() || lt.OutlinesFile.empty() ||
+            lt.RegionsDir.empty() || lt.GazetteerDir.empty() || lt.OutDir.empty()) {
+            std::cerr << "aerolune-databuild: --isd needs --isd-history, --outlines, --regions, "
+                         "--gazetteer and --out\n"
+                      << Usage;
+            return 2;
+        }
+        return aerolune::databuild::RunLongTermBuild(lt, std::cerr);
     }
     if (o.EpwDir.empty() || o.RegionsDir.empty() || o.GazetteerDir.empty() || o.OutDir.empty()) {
         std::cerr << "aerolune-databuild: --epw, --regions, --gazetteer and --out are required\n"

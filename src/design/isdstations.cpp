@@ -1,0 +1,297 @@
+#include "isdstations.h"
+
+#include "inputfile.h"
+#include "numconv.h"
+#include "rowwriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace aerolune::design {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const std::string& reason) {
+    throw EInputError(file + ": " + reason);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// Squared distance on a sphere, good for ranking nearby points.
+double Rank(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double rad = 3.14159265358979323846 / 180.0;
+    double dlon = std::fabs(lon1 - lon2);
+    if (dlon > 180) dlon = 360 - dlon;
+    const double x = dlon * std::cos((lat1 + lat2) / 2 * rad);
+    const double y = lat1 - lat2;
+    return x * x + y * y;
+}
+
+} // namespace
+
+std::map<std::string, TIsdStationInfo> LoadIsdHistory(const std::string& fileName) {
+    std::string text;
+    try {
+        text = ReadInputFile(fileName);
+    } catch (const EInputError& e) {
+        Fail(fileName, e.what());
+    }
+    const auto lines = Lines(text);
+    if (lines.empty() || SplitCsvLine(lines[0]).size() < 11 || SplitCsvLine(lines[0])[0] != "USAF")
+        Fail(fileName, "header \"USAF\",\"WBAN\",\"STATION NAME\",... expected");
+    std::map<std::string, TIsdStationInfo> out;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const auto f = SplitCsvLine(lines[i]);
+        if (f.size() < 11 || f[0].size() != 6 || f[1].size() != 5)
+            Fail(fileName, "line " + std::to_string(i + 1) + ": bad row");
+        TIsdStationInfo s;
+        s.Id = f[0] + "-" + f[1];
+        s.Name = f[2];
+        s.Fips = f[3];
+        s.State = f[4];
+        s.Icao = f[5];
+        double lat = 0, lon = 0, elev = 0;
+        s.HasPosition = TryStrToFloat(f[6], lat) && TryStrToFloat(f[7], lon) &&
+                        !(lat == 0 && lon == 0) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+        s.Latitude = lat;
+        s.Longitude = lon;
+        // -999 and -999.9 mark an unknown elevation.
+        s.HasElevation = TryStrToFloat(f[8], elev) && elev > -400;
+        s.Elevation = elev;
+        out[s.Id] = s;
+    }
+    return out;
+}
+
+std::map<std::string, std::string> LoadIsoNumeric(const std::string& regionsDir) {
+    const std::string file = regionsDir + "/iso_3166-1.json";
+    std::map<std::string, std::string> out;
+    try {
+        const auto j = nlohmann::json::parse(ReadInputFile(file));
+        for (const auto& e : j.at("3166-1"))
+            out[e.at("numeric").get<std::string>()] = e.at("alpha_2").get<std::string>();
+    } catch (const std::exception& e) {
+        Fail(file, e.what());
+    }
+    return out;
+}
+
+TCountryOutlines::TCountryOutlines(const std::string& topoJsonFile,
+                                   const std::map<std::string, std::string>& numericToIso2) {
+    try {
+        const auto j = nlohmann::json::parse(ReadInputFile(topoJsonFile));
+        const auto& tr = j.at("transform");
+        const double sx = tr.at("scale")[0], sy = tr.at("scale")[1];
+        const double tx = tr.at("translate")[0], ty = tr.at("translate")[1];
+        std::vector<std::vector<std::pair<double, double>>> arcs;
+        for (const auto& a : j.at("arcs")) {
+            std::vector<std::pair<double, double>> pts;
+            long x = 0, y = 0;
+            for (const auto& p : a) {
+                x += p[0].get<long>();
+                y += p[1].get<long>();
+                pts.emplace_back(x * sx + tx, y * sy + ty);
+            }
+            arcs.push_back(std::move(pts));
+        }
+        auto ring = [&](const nlohmann::json& r) {
+            std::vector<std::pair<double, double>> pts;
+            for (const auto& ai : r) {
+                const long i = ai.get<long>();
+                const auto& arc = arcs.at(static_cast<std::size_t>(i >= 0 ? i : ~i));
+                std::vector<std::pair<double, double>> seg(arc);
+                if (i < 0) std::reverse(seg.begin(), seg.end());
+                pts.insert(pts.end(), seg.begin() + (pts.empty() ? 0 : 1), seg.end());
+            }
+            return pts;
+        };
+        for (const auto& g : j.at("objects").at("countries").at("geometries")) {
+            if (!g.contains("id") || !g.contains("arcs")) continue;
+            const auto iso = numericToIso2.find(g.at("id").get<std::string>());
+            if (iso == numericToIso2.end()) continue;
+            TCountryShape s;
+            s.Iso2 = iso->second;
+            const std::string type = g.at("type");
+            if (type == "Polygon") {
+                for (const auto& r : g.at("arcs"))
+                    s.Rings.push_back(ring(r));
+            } else if (type == "MultiPolygon") {
+                for (const auto& poly : g.at("arcs"))
+                    for (const auto& r : poly)
+                        s.Rings.push_back(ring(r));
+            }
+            s.West = s.South = std::numeric_limits<double>::max();
+            s.East = s.North = std::numeric_limits<double>::lowest();
+            for (const auto& r : s.Rings)
+                for (const auto& [x, y] : r) {
+                    s.West = std::min(s.West, x);
+                    s.East = std::max(s.East, x);
+                    s.South = std::min(s.South, y);
+                    s.North = std::max(s.North, y);
+                }
+            if (!s.Rings.empty()) FShapes.push_back(std::move(s));
+        }
+    } catch (const EInputError& e) {
+        Fail(topoJsonFile, e.what());
+    } catch (const std::exception& e) {
+        Fail(topoJsonFile, std::string("not a TopoJSON country file: ") + e.what());
+    }
+    if (FShapes.empty()) Fail(topoJsonFile, "no countries");
+}
+
+std::string TCountryOutlines::CountryAt(double lat, double lon) const {
+    for (const auto& s : FShapes) {
+        if (lon < s.West || lon > s.East || lat < s.South || lat > s.North) continue;
+        bool inside = false; // even-odd over every ring: holes stay out
+        for (const auto& r : s.Rings)
+            for (std::size_t i = 0, k = r.size() - 1; i < r.size(); k = i++) {
+                const auto [xi, yi] = r[i];
+                const auto [xk, yk] = r[k];
+                if ((yi > lat) != (yk > lat) && lon < (xk - xi) * (lat - yi) / (yk - yi) + xi)
+                    inside = !inside;
+            }
+        if (inside) return s.Iso2;
+    }
+    std::string best;
+    double bestRank = std::numeric_limits<double>::max();
+    for (const auto& s : FShapes)
+        for (const auto& r : s.Rings)
+            for (const auto& [x, y] : r) {
+                const double d = Rank(lat, lon, y, x);
+                if (d < bestRank) bestRank = d, best = s.Iso2;
+            }
+    return best;
+}
+
+std::vector<TZoneEntry> LoadZoneTab(const std::string& fileName) {
+    std::string text;
+    try {
+        text = ReadInputFile(fileName);
+    } catch (const EInputError& e) {
+        Fail(fileName, e.what());
+    }
+    // "+DDMM+DDDMM" or "+DDMMSS+DDDMMSS".
+    auto coord = [](const std::string& s, std::size_t degDigits, double& v) {
+        if (s.size() != 1 + degDigits + 2 && s.size() != 1 + degDigits + 4) return false;
+        int d = 0, m = 0, sec = 0;
+        if (!TryStrToInt(s.substr(1, degDigits), d) || !TryStrToInt(s.substr(1 + degDigits, 2), m))
+            return false;
+        if (s.size() == 1 + degDigits + 4 && !TryStrToInt(s.substr(3 + degDigits, 2), sec))
+            return false;
+        v = (d + m / 60.0 + sec / 3600.0) * (s[0] == '-' ? -1 : 1);
+        return true;
+    };
+    std::vector<TZoneEntry> out;
+    const auto lines = Lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.empty() || l[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream in(l);
+        for (std::string t; std::getline(in, t, '\t');)
+            f.push_back(t);
+        const std::size_t split = f.size() >= 2 ? f[1].find_first_of("+-", 1) : std::string::npos;
+        TZoneEntry z;
+        if (f.size() < 3 || split == std::string::npos ||
+            !coord(f[1].substr(0, split), 2, z.Latitude) ||
+            !coord(f[1].substr(split), 3, z.Longitude))
+            Fail(fileName, "line " + std::to_string(i + 1) + ": bad row");
+        z.Iso2 = f[0];
+        z.Name = f[2];
+        out.push_back(z);
+    }
+    return out;
+}
+
+std::string ZoneOf(const std::vector<TZoneEntry>& zones, const std::string& iso2, double lat,
+                   double lon) {
+    std::string best;
+    double bestRank = std::numeric_limits<double>::max();
+    for (const auto& z : zones)
+        if (z.Iso2 == iso2) {
+            const double d = Rank(lat, lon, z.Latitude, z.Longitude);
+            if (d < bestRank) bestRank = d, best = z.Name;
+        }
+    return best;
+}
+
+int StandardOffsetMinutes(const std::string& zone, const std::string& zoneInfoDir) {
+    if (zone.empty() || zone.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(std::filesystem::path(zoneInfoDir) / zone))
+        throw EInputError("unknown time zone \"" + zone + "\"");
+    const char* was = std::getenv("TZ");
+    const std::string saved = was ? was : "";
+    const std::string tz = ":" + (std::filesystem::path(zoneInfoDir) / zone).string();
+    setenv("TZ", tz.c_str(), 1);
+    tzset();
+    long least = std::numeric_limits<long>::max();
+    // 15 January and 15 July 2019, 12:00 UTC.
+    for (const std::time_t t : {std::time_t{1547553600}, std::time_t{1563192000}}) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        least = std::min(least, local.tm_gmtoff);
+    }
+    if (was)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    return static_cast<int>(least / 60);
+}
+
+std::string WmoOfUsaf(const std::string& usaf) {
+    if (usaf.size() != 6 || usaf[5] != '0') return {};
+    for (char c : usaf)
+        if (c < '0' || c > '9') return {};
+    const int block = std::stoi(usaf.substr(0, 3));
+    if (block < 10 || block == 720 || block == 721 || block >= 990) return {};
+    return usaf;
+}
+
+std::string IsdStationName(const std::string& name) {
+    static const std::set<std::string> keep = {"AP",   "AFB", "RAF", "NAS", "AAF", "MCAS",
+                                               "ANG",  "ARB", "NWS", "WSO", "WFO", "FAA",
+                                               "USAF", "US",  "USA", "UK",  "II",  "III"};
+    std::string out, word;
+    auto flush = [&] {
+        if (keep.count(word) == 0) {
+            bool first = true;
+            for (char& c : word) {
+                if (c >= 'A' && c <= 'Z' && !first) c = static_cast<char>(c - 'A' + 'a');
+                first = !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'');
+            }
+        }
+        out += word;
+        word.clear();
+    };
+    for (char c : CleanText(name)) {
+        if (c == ' ' || c == '/' || c == '-' || c == '(' || c == ')') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+} // namespace aerolune::design
