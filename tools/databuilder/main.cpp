@@ -1,6 +1,7 @@
 // aerolune-databuild: computes the station data set (region files, INI
 // lists, place lists) from hourly weather files.
 #include "builder.h"
+#include "fetchcommand.h"
 
 #include "numconv.h"
 
@@ -17,16 +18,19 @@ const char* const Usage =
     "SOURCES.csv) and writes the data folder OUT/Data: region1.csv to region7.csv,\n"
     "regions.ini, countries.ini, SOURCES.csv and Places/. --only limits the build\n"
     "to the named weather files (repeatable). --jobs sets the number of threads\n"
-    "(default 2). Exit status: 0 all files built, 1 some skipped, 2 failure.\n";
+    "(default 2). Exit status: 0 all files built, 1 some skipped, 2 failure.\n"
+    "\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "fetch" || std::string(argv[1]) == "clear-cache"))
+        return aerolune::databuild::RunFetchCommand(argc - 1, argv + 1, std::cout, std::cerr);
     aerolune::databuild::TBuildOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << aerolune::databuild::FetchUsage;
             return 0;
         }
         if (i + 1 >= argc) {
