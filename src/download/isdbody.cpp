@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace aerolune::download {
 
@@ -190,6 +192,84 @@ std::string CheckIsdLiteBody(std::string_view body, int year) {
         start = end + 1;
     }
     return {};
+}
+
+} // namespace aerolune::download
+
+namespace aerolune::download {
+
+namespace {
+
+constexpr std::string_view StationListHeader =
+    R"h("USAF","WBAN","STATION NAME","CTRY","STATE","ICAO","LAT","LON","ELEV(M)","BEGIN","END")h";
+
+// The quoted fields of one list line; empty when the line is not of that form.
+std::vector<std::string_view> QuotedFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] != '"')
+            return {};
+        const std::size_t end = line.find('"', at + 1);
+        if (end == std::string_view::npos)
+            return {};
+        fields.push_back(line.substr(at + 1, end - at - 1));
+        at = end + 1;
+        if (at < line.size() && line[at++] != ',')
+            return {};
+    }
+    return fields;
+}
+
+template <class F> void ForEachLine(std::string_view text, F f) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!f(line))
+            return;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::string CheckStationListBody(std::string_view text) {
+    std::string why;
+    long lineNo = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++lineNo;
+        if (lineNo == 1) {
+            if (line != StationListHeader)
+                why = "not NOAA's station list (the first line is not its header)";
+            return why.empty();
+        }
+        if (line.empty())
+            return true;
+        const std::vector<std::string_view> f = QuotedFields(line);
+        if (f.size() != 11 || !IsStationId(std::string(f[0]) + "-" + std::string(f[1])))
+            why = "line " + std::to_string(lineNo) + " is not a station of the list";
+        return why.empty();
+    });
+    if (why.empty() && lineNo < 2)
+        why = "the station list holds no stations";
+    return why;
+}
+
+std::string LatestEndDate(std::string_view text) {
+    std::string latest;
+    ForEachLine(text, [&](std::string_view line) {
+        const std::vector<std::string_view> f = QuotedFields(line);
+        if (f.size() == 11 && f[10].size() == 8 && std::all_of(f[10].begin(), f[10].end(), IsDigit) &&
+            f[10] > latest)
+            latest = f[10];
+        return true;
+    });
+    return latest;
 }
 
 } // namespace aerolune::download

@@ -48,3 +48,16 @@ std::string CheckIsdLiteBody(std::string_view body, int year);
 std::string CheckIsdLiteLine(std::string_view line, int year);
 
 } // namespace aerolune::download
+
+namespace aerolune::download {
+
+// Empty when `text` is NOAA's station list (isd-history.csv): its header line,
+// then lines of eleven quoted fields whose first two make a station id;
+// otherwise the reason.
+std::string CheckStationListBody(std::string_view text);
+
+// The latest END date ("YYYYMMDD") of a station list's lines, or "" when
+// none: of two lists, the one with the later date is the newer.
+std::string LatestEndDate(std::string_view text);
+
+} // namespace aerolune::download

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 namespace aerolune::download {
 
@@ -158,7 +160,7 @@ enum class EAfter { Settled, Retry, Redirect };
 
 // Decides what the ended attempt of `job` means.
 EAfter Settle(TJob& job, CURLcode rc, const std::string& cacheDir, const std::string& station,
-              const TFetchOptions& o, const TBodyCheck& check) {
+              const TFetchOptions& o, const TBodyCheck& check, const fs::path& target = {}) {
     TYearResult& r = *job.Result;
     auto fail = [&](std::string why) {
         r.Outcome = EYearOutcome::Failed;
@@ -207,7 +209,7 @@ EAfter Settle(TJob& job, CURLcode rc, const std::string& cacheDir, const std::st
         return fail("the server answered " + std::to_string(status));
     if (const std::string why = check(job.Body, r.Year); !why.empty())
         return fail("rejected: " + why);
-    const fs::path path = CachedFilePath(cacheDir, station, r.Year);
+    const fs::path path = target.empty() ? fs::path(CachedFilePath(cacheDir, station, r.Year)) : target;
     if (const std::string why = WriteWhole(path, job.Body); !why.empty())
         return fail(why);
     r.Outcome = EYearOutcome::Fetched;
@@ -378,6 +380,102 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
             curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
     }
     return result;
+}
+
+std::string StationListUrl(const std::string& base) {
+    std::string b = base;
+    while (!b.empty() && b.back() == '/')
+        b.pop_back();
+    const std::size_t host = b.find("://");
+    const std::size_t slash = b.rfind('/');
+    if (host != std::string::npos && slash != std::string::npos && slash > host + 2)
+        b.erase(slash);
+    return b + "/isd-history.csv";
+}
+
+TStationListResult FetchStationList(const TFetchOptions& o) {
+    const std::string url = StationListUrl(o.BaseUrl);
+    if (const std::string why = CheckServerUrl(url); !why.empty())
+        throw EFetchRefused(why);
+    const std::string cacheDir = o.CacheDir.empty() ? DefaultCacheFolder() : o.CacheDir;
+    std::error_code ec;
+    fs::create_directories(cacheDir, ec);
+    if (ec || !fs::is_directory(cacheDir))
+        throw EFetchRefused("The cache folder " + cacheDir + " cannot be made.");
+    InitCurlOnce();
+    const fs::path path = fs::path(cacheDir) / "isd-history.csv";
+    const std::string protocol = url.compare(0, 6, "https:") == 0 ? "https" : "http";
+
+    TStationListResult result;
+    TYearResult attempt; // the request's bookkeeping: Attempts and the reason
+    TJob job;
+    job.Result = &attempt;
+    job.Url = url;
+    TRun run{o, {}, 0, {}};
+    TCallbackData cb{&job, &run};
+    // The cached copy's time, when there is one, for If-Modified-Since.
+    struct stat st {};
+    const bool cached = ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+    for (;;) {
+        if (run.Cancelled()) {
+            result.Outcome = EListOutcome::Cancelled;
+            return result;
+        }
+        job.Easy = StartTransfer(job, cb, protocol, o);
+        if (!job.Easy)
+            throw EFetchRefused("The network library could not be started.");
+        ++attempt.Attempts;
+        if (cached) {
+            curl_easy_setopt(job.Easy, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+            curl_easy_setopt(job.Easy, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(st.st_mtime));
+        }
+        curl_easy_setopt(job.Easy, CURLOPT_FILETIME, 1L);
+        const CURLcode rc = curl_easy_perform(job.Easy);
+        long status = 0;
+        curl_off_t serverTime = -1;
+        curl_easy_getinfo(job.Easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(job.Easy, CURLINFO_FILETIME_T, &serverTime);
+        if (rc == CURLE_ABORTED_BY_CALLBACK && !job.Stalled) {
+            curl_easy_cleanup(job.Easy);
+            result.Outcome = EListOutcome::Cancelled;
+            return result;
+        }
+        if (rc == CURLE_OK && status == 304) {
+            curl_easy_cleanup(job.Easy);
+            result.Outcome = EListOutcome::Unchanged;
+            result.Path = path.string();
+            return result;
+        }
+        // Anything but a list is judged like a station-year, with the list's check.
+        const EAfter after = Settle(job, rc, cacheDir, "", o, [](std::string_view body, int) {
+            return CheckStationListBody(body);
+        }, path);
+        curl_easy_cleanup(job.Easy);
+        job.Easy = nullptr;
+        if (after == EAfter::Settled) {
+            if (attempt.Outcome == EYearOutcome::Missing) {
+                result.Reason = "the server holds no station list at " + url;
+            } else if (attempt.Outcome == EYearOutcome::Fetched) {
+                if (serverTime > 0) {
+                    const struct timespec times[2] = {{serverTime, 0}, {serverTime, 0}};
+                    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+                }
+                result.Outcome = EListOutcome::Updated;
+                result.Path = path.string();
+                return result;
+            } else {
+                result.Reason = attempt.Reason;
+            }
+            return result;
+        }
+        if (after == EAfter::Retry) {
+            const auto until = TClock::now() + std::chrono::milliseconds(o.RetryDelayMs << std::min(attempt.Attempts - 1, 16));
+            while (TClock::now() < until && !run.Cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } else {
+            --attempt.Attempts; // a redirect is the same attempt
+        }
+    }
 }
 
 int ClearCache(const std::string& cacheDir) {

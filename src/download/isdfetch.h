@@ -100,4 +100,23 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
 // Nothing else is touched. Returns the number of files removed.
 int ClearCache(const std::string& cacheDir);
 
+// NOAA's station list, isd-history.csv in the folder above the ISD-Lite one,
+// kept in the cache as CACHE/isd-history.csv. The request carries the cached
+// copy's time (If-Modified-Since): the file is replaced only when the server
+// holds a newer one, and it then takes the server's time. The same network
+// policy as above; the body must pass CheckStationListBody.
+enum class EListOutcome { Updated, Unchanged, Failed, Cancelled };
+
+struct TStationListResult {
+    EListOutcome Outcome = EListOutcome::Failed;
+    std::string Path;   // the cached list (Updated, Unchanged)
+    std::string Reason; // for Failed
+};
+
+// BASE/../isd-history.csv.
+std::string StationListUrl(const std::string& base);
+
+// Throws EFetchRefused like FetchStation for a bad address or cache folder.
+TStationListResult FetchStationList(const TFetchOptions& options);
+
 } // namespace aerolune::download

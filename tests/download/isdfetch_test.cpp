@@ -232,3 +232,33 @@ TEST(CacheFolder, FollowsXdgCacheHome) {
     else
         unsetenv("XDG_CACHE_HOME");
 }
+
+TEST_F(Fetch, StationListReplacedOnlyByANewerOne) {
+    const std::string list =
+        "\"USAF\",\"WBAN\",\"STATION NAME\",\"CTRY\",\"STATE\",\"ICAO\",\"LAT\",\"LON\",\"ELEV(M)\",\"BEGIN\",\"END\"\n"
+        "\"725650\",\"03017\",\"DENVER INTL AP\",\"US\",\"CO\",\"KDEN\",\"+39.833\",\"-104.650\",\"+1650.2\","
+        "\"19940718\",\"20250102\"\n";
+    const fs::path served = Work / "www/isd-history.csv";
+    WriteFile(served, list);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(served, old);
+    Start();
+    Options.BaseUrl = Server->Url + "/isd-lite";
+    EXPECT_EQ(StationListUrl(Options.BaseUrl), Server->Url + "/isd-history.csv");
+
+    TStationListResult r = FetchStationList(Options);
+    ASSERT_EQ(r.Outcome, EListOutcome::Updated) << r.Reason;
+    EXPECT_EQ(ReadFile(r.Path), list);
+    r = FetchStationList(Options);
+    EXPECT_EQ(r.Outcome, EListOutcome::Unchanged) << "the cached copy has the server's time";
+
+    WriteFile(served, list + list.substr(list.find('\n') + 1));
+    r = FetchStationList(Options);
+    EXPECT_EQ(r.Outcome, EListOutcome::Updated);
+    WriteFile(served, "<html>maintenance</html>\n");
+    fs::remove(Cache / "isd-history.csv");
+    r = FetchStationList(Options);
+    EXPECT_EQ(r.Outcome, EListOutcome::Failed);
+    EXPECT_NE(r.Reason.find("not NOAA's station list"), std::string::npos) << r.Reason;
+    EXPECT_TRUE(CacheFiles().empty());
+}

@@ -6,7 +6,8 @@ YEAR/USAF-WBAN-YEAR.gz) on a free port and prints "PORT n" once it listens.
 RULES is a JSON file mapping a request path to a list of answers, used one per
 request in order; when a path's list is used up (or it has none) the file is
 served, or 404. Answers:
-  "file"          the file (404 when absent)
+  "file"          the file (404 when absent; 304 when not modified since
+                  the request's If-Modified-Since)
   "status:N"      an empty answer with status N
   "stall"         the headers and a few bytes of the file, then nothing
   "truncate"      the headers of the whole file, half of it, then the end
@@ -15,6 +16,7 @@ served, or 404. Answers:
 Every request is appended to LOG as "PATH IN-FLIGHT" (requests being answered
 at that moment, this one included).
 """
+import email.utils
 import http.server
 import json
 import os
@@ -67,9 +69,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         file = os.path.join(root, self.path.lstrip("/"))
         if ".." in self.path or not os.path.isfile(file):
             return self.send_empty(404)
+        mtime = int(os.path.getmtime(file))
+        since = self.headers.get("If-Modified-Since")
+        if since and answer == "file" and mtime <= email.utils.parsedate_to_datetime(since).timestamp():
+            return self.send_empty(304)
         with open(file, "rb") as f:
             body = f.read()
         self.send_response(200)
+        self.send_header("Last-Modified", email.utils.formatdate(mtime, usegmt=True))
         self.send_header("Content-Type", "application/gzip")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()

@@ -12,6 +12,7 @@ namespace dl = aerolune::download;
 const char* const FetchUsage =
     "       aerolune-databuild fetch --station USAF-WBAN --years FIRST[-LAST]\n"
     "                          [--base-url URL] [--cache-dir DIR] [--retries N]\n"
+    "       aerolune-databuild update-stations [--base-url URL] [--cache-dir DIR]\n"
     "       aerolune-databuild clear-cache [--cache-dir DIR]\n"
     "\n"
     "fetch downloads NOAA's ISD-Lite files of one station, BASE/YEAR/USAF-WBAN-YEAR.gz\n"
@@ -19,7 +20,9 @@ const char* const FetchUsage =
     "cache (default $XDG_CACHE_HOME/aerolune/isd-lite) and prints, per year: cached,\n"
     "fetched, missing (the server holds no file) or failed with the reason.\n"
     "Exit status: 0 no year failed, 1 some year failed, 2 bad command line or\n"
-    "request refused. clear-cache removes the cached station-year files.\n";
+    "request refused. update-stations downloads NOAA's station list\n"
+    "(isd-history.csv beside the ISD-Lite folder) into the cache when the server's\n"
+    "is newer than the cached one. clear-cache removes the cached station-year files.\n";
 
 namespace {
 
@@ -51,7 +54,7 @@ int RunFetchCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
             station = v;
         else if (command == "fetch" && a == "--years" && ParseYears(v, first, last))
             haveYears = true;
-        else if (command == "fetch" && a == "--base-url")
+        else if (command != "clear-cache" && a == "--base-url")
             o.BaseUrl = v;
         else if (command == "fetch" && a == "--retries" && TryStrToInt(v, o.Retries) && o.Retries >= 0)
             continue;
@@ -64,6 +67,16 @@ int RunFetchCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         if (command == "clear-cache") {
             const std::string dir = o.CacheDir.empty() ? dl::DefaultCacheFolder() : o.CacheDir;
             out << "Removed " << dl::ClearCache(dir) << " files from " << dir << "\n";
+            return 0;
+        }
+        if (command == "update-stations") {
+            const dl::TStationListResult r = dl::FetchStationList(o);
+            if (r.Outcome == dl::EListOutcome::Failed) {
+                out << "Station list: failed, " << r.Reason << "\n";
+                return 1;
+            }
+            out << "Station list: " << (r.Outcome == dl::EListOutcome::Updated ? "updated " : "unchanged ")
+                << r.Path << "\n";
             return 0;
         }
         if (station.empty() || !haveYears) {

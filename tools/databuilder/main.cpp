@@ -24,7 +24,8 @@ const char* const Usage =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::string(argv[1]) == "fetch" || std::string(argv[1]) == "clear-cache"))
+    if (argc > 1 && (std::string(argv[1]) == "fetch" || std::string(argv[1]) == "update-stations" ||
+                     std::string(argv[1]) == "clear-cache"))
         return aerolune::databuild::RunFetchCommand(argc - 1, argv + 1, std::cout, std::cerr);
     aerolune::databuild::TBuildOptions o;
     for (int i = 1; i < argc; ++i) {
