@@ -12,12 +12,18 @@ const TDayProfile DayFraction = {0.87, 0.92, 0.96, 0.99, 1.00, 0.98, 0.93, 0.84,
 void TWeather::DailyProfile(int Month, TDayProfile& DB, TDayProfile& WB) const {
     const double designDB = MonthDB(Month);
     const double range = DailyRange[static_cast<std::size_t>(Month)];
+    const bool dryKnown = designDB != MissingReal && range != MissingReal;
+    const bool wetKnown = dryKnown && MonthWB(Month) != MissingReal;
+    DB.fill(MissingReal);
+    WB.fill(MissingReal);
+    if (!dryKnown) return;
     // The moisture of the air is constant over the day: one dew point from the
     // month's design dry bulb and coincident wet bulb.
-    const double dewPoint = DewPoint(StdP, designDB, MonthWB(Month), VAPOREL_KIND_WETBULB);
+    const double dewPoint =
+        wetKnown ? DewPoint(StdP, designDB, MonthWB(Month), VAPOREL_KIND_WETBULB) : 0;
     for (std::size_t i = 0; i < DB.size(); ++i) {
-        const double hourDB = designDB - range * DayFraction[i];
-        DB[i] = hourDB;
+        DB[i] = designDB - range * DayFraction[i];
+        if (!wetKnown) continue;
         WB[i] = WetBulb(StdP, DB[i], dewPoint, VAPOREL_KIND_DEWPOINT);
         // A dew point above a cool hour's dry bulb gives a wet bulb above it.
         if (WB[i] > DB[i]) WB[i] = DB[i];

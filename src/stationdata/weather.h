@@ -62,7 +62,10 @@ class TWeather : public TStationRecord {
     std::string LongitudeWord() const { return Longitude >= 0 ? "East" : "West"; }
 
     // The hourly dry bulbs and wet bulbs of the design day of Month
-    // (0 = January .. 11 = December). The record is not changed.
+    // (0 = January .. 11 = December). The record is not changed. Hours whose
+    // value the record cannot give (a missing design dry bulb or daily range;
+    // a missing coincident wet bulb, as at a station observed without
+    // humidity) are MissingReal.
     void DailyProfile(int Month, TDayProfile& DB, TDayProfile& WB) const;
 
     // Cursor operations over the region files.

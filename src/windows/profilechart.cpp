@@ -82,9 +82,16 @@ void DrawProfileChart(TChartPanel& c, const TWeather& w, int Choice, UnitSystem 
     }
     TDayProfile DB{}, WB{};
     w.DailyProfile(m, DB, WB);
+    // A line the record cannot give (no wet bulb at a station observed
+    // without humidity) is left out; the other is drawn.
+    const bool hasWet = WB[0] != MissingReal;
+    if (DB[0] == MissingReal) {
+        c.Redraw();
+        return;
+    }
     for (std::size_t h = 0; h < 24; ++h) {
         DB[h] = ToDisplay(Quantity::Temperature, DB[h], Units);
-        WB[h] = ToDisplay(Quantity::Temperature, WB[h], Units);
+        if (hasWet) WB[h] = ToDisplay(Quantity::Temperature, WB[h], Units);
     }
 
     c.SetScaleYTicks(4);
@@ -92,17 +99,14 @@ void DrawProfileChart(TChartPanel& c, const TWeather& w, int Choice, UnitSystem 
     wetLine->SetPen(psSolid, 2);
     TChartLine* dryLine = c.AddLine(DryBulbColor, mkNone, nullptr, 1, TPointVec());
     dryLine->SetPen(psSolid, 2);
-    double Lo = WB[0];
-    double Hi = DB[0];
-    for (int h = 0; h < 24; ++h) {
-        const auto i = static_cast<std::size_t>(h);
-        wetLine->AddPoint(h, WB[i]);
-        if (WB[i] < Lo) Lo = WB[i];
+    const TDayProfile& lowest = hasWet ? WB : DB;
+    double Lo = *std::min_element(lowest.begin(), lowest.end());
+    double Hi = *std::max_element(DB.begin(), DB.end());
+    for (int h = 0; h <= 24; ++h) {
+        const auto i = static_cast<std::size_t>(h % 24);
+        if (hasWet) wetLine->AddPoint(h, WB[i]);
         dryLine->AddPoint(h, DB[i]);
-        if (DB[i] > Hi) Hi = DB[i];
     }
-    dryLine->AddPoint(24, DB[0]);
-    wetLine->AddPoint(24, WB[0]);
     c.SetXRange(0, 24);
     c.AutoScaleY(9, Lo - 5, Hi + 5, -1000);
     c.Redraw();

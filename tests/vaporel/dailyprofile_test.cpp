@@ -127,16 +127,40 @@ TEST(DailyProfile, JanuaryAndDecember) {
     EXPECT_NEAR(wb[14], 0.5, 1e-6);
 }
 
-// Missing values (-99.9) are used as the numbers they are; the library's NaN
-// for a pressure it cannot use is stored as it comes.
-TEST(DailyProfile, MissingValuesGoInAsNumbers) {
-    const TWeather w = RecordWithMonth(5, 25, 18, aerolune::MissingReal, aerolune::MissingReal);
+// The library's NaN for a pressure it cannot use is stored as it comes.
+TEST(DailyProfile, TheLibrarysNaNIsStoredAsItComes) {
+    const TWeather w = RecordWithMonth(5, 25, 18, 8, aerolune::MissingReal);
     TDayProfile db{}, wb{};
     w.DailyProfile(5, db, wb);
-    EXPECT_DOUBLE_EQ(db[4], 25 + 99.9);
+    EXPECT_DOUBLE_EQ(db[4], 17);
     EXPECT_EQ(db[14], 25);
     for (std::size_t i = 0; i < 24; ++i)
         EXPECT_TRUE(std::isnan(wb[i])) << i;
+}
+
+// A station observed without humidity has no coincident wet bulb: its day
+// still has the dry bulbs, and no hour gets a made-up wet bulb. Without a
+// design dry bulb or a daily range there is no day at all.
+TEST(DailyProfile, AMissingValueLeavesOnlyWhatTheRecordCanGive) {
+    using aerolune::MissingReal;
+    struct Case {
+        double DB, WB, Range;
+        bool DryKnown, WetKnown;
+    };
+    for (const Case& c : {Case{37, MissingReal, 10.5, true, false},
+                          Case{37, 22, MissingReal, false, false},
+                          Case{MissingReal, 22, 10.5, false, false}}) {
+        const TWeather w = RecordWithMonth(7, c.DB, c.WB, c.Range);
+        TDayProfile db{}, wb{};
+        w.DailyProfile(7, db, wb);
+        for (std::size_t i = 0; i < 24; ++i) {
+            EXPECT_EQ(db[i] != MissingReal, c.DryKnown) << c.DB << " " << c.Range << " " << i;
+            EXPECT_EQ(wb[i], MissingReal) << c.DB << " " << c.WB << " " << i;
+        }
+        if (c.DryKnown) {
+            EXPECT_NEAR(db[14], c.DB, 1e-12);
+        }
+    }
 }
 
 } // namespace
