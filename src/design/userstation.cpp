@@ -252,7 +252,7 @@ TUserStation ComputeIsdUserStation(const std::vector<std::string>& paths,
     u.Location.Longitude = row.Longitude;
     u.Location.TimeZone = row.UTC;
     u.Location.Elevation = row.Elevation;
-    u.Location.Source = "NOAA ISD-Lite";
+    u.Location.Source = IsdLiteSource;
     for (const auto& [iso3, c] : countries)
         if (c.Iso2 == u.Station.Iso2) u.CountryCode = iso3;
     u.Location.Country = u.CountryCode;

@@ -107,6 +107,9 @@ TStationRecord ShownRow(const TUserStation& u);
 // years, the first and last year used.
 std::string CalendarYears(const TUserStation& u);
 
+// The source column of a station of the user's ISD-Lite years.
+inline constexpr const char* IsdLiteSource = "NOAA ISD-Lite";
+
 // The line of a SOURCES.csv for a user's station: region, country, station,
 // wmo, file, source, licence, origin; the file itself is the origin.
 std::string UserSourceLine(const TUserStation& u, const std::string& fullPath);

@@ -4,6 +4,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "markupescape.h"
+#include "numconv.h"
 #include "rowwriter.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -120,7 +121,10 @@ std::string IsdOrigin(const design::TUserStation& u, const std::string& folder) 
                     Html(u.Station.FileName) + " (" + Html(folder) + "), by the long-term method: " +
                     std::to_string(lt.Years.size()) + " usable years, " +
                     std::to_string(lt.FirstYear()) + " to " + std::to_string(lt.LastYear()) +
-                    " (" + Years(lt.Years) + "), " + std::to_string(lt.HumidityYears) +
+                    (static_cast<int>(lt.Years.size()) == lt.LastYear() - lt.FirstYear() + 1
+                         ? std::string()
+                         : " (" + Years(lt.Years) + ")") +
+                    ", " + std::to_string(lt.HumidityYears) +
                     " of them with dew points; " + Thousands(r.Hours) +
                     " hours of local standard time (" +
                     Html(design::TimeZoneCode(u.Station.Row.UTC)) + ").";
@@ -235,6 +239,7 @@ TUserData::TUserData(QMainWindow* window, QMenu* fileMenu, std::function<void()>
     OpenAction->setShortcut(QKeySequence::Open);
     OpenFolderAction =
         action("OpenWeatherFolder1", QStringLiteral("Open weather data &folder..."));
+    OpenFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     KeepAction = action("KeepInMyStations1", QStringLiteral("&Keep in my stations"));
     RemoveAction = action("RemoveFromMyStations1", QStringLiteral("&Remove from my stations"));
     QAction* first = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().first();
@@ -399,17 +404,17 @@ void TUserData::WorkDone() {
         }
         if (show) {
             const std::string row = design::FormatRow(design::ShownRow(u));
+            const std::string sourceLine = design::UserSourceLine(u, work->Path);
             if (work->Isd)
                 Show(row, IsdOrigin(u, work->Path),
                      "Source: your own NOAA ISD-Lite data " + u.Station.FileName + " (" +
                          work->Path + "), long-term method",
-                     -1);
+                     sourceLine, -1);
             else
                 Show(row, OpenedOrigin(u, work->Path),
                      "Source: your own weather file " + u.Station.FileName + " (" + work->Path +
                          ")",
-                     -1);
-            FShown->SourceLine = design::UserSourceLine(u, work->Path);
+                     sourceLine, -1);
             if (StationsChanged) StationsChanged();
             FWindow->statusBar()->showMessage(
                 QStringLiteral("Computed from %1; File > Keep in my stations keeps it").arg(shortName),
@@ -420,7 +425,7 @@ void TUserData::WorkDone() {
 }
 
 void TUserData::Show(const std::string& Row, const std::string& Origin, const std::string& Source,
-                     int KeptIndex) {
+                     const std::string& SourceLine, int KeptIndex) {
     RunCommand(FWindow, [&] {
         Weather->ParseRow(Row);
         // The cursor goes on from the start of the station's region.
@@ -431,6 +436,7 @@ void TUserData::Show(const std::string& Row, const std::string& Origin, const st
         shown.Row = Row;
         shown.Origin = Origin;
         shown.Source = Source;
+        shown.SourceLine = SourceLine;
         shown.KeptIndex = KeptIndex;
         TMapStation place;
         if (MapStationOf(*Weather, KeptIndex >= 0 ? MyStationsRegion : -1, KeptIndex + 1, place))
@@ -495,7 +501,7 @@ void TUserData::ShowKept(int RecNo) {
     if (!RunCommand(FWindow, [&] { list = FKept.Load(); })) return;
     if (RecNo < 1 || static_cast<std::size_t>(RecNo) > list.size()) return;
     const TKeptStation& k = list[static_cast<std::size_t>(RecNo - 1)];
-    Show(k.Row, KeptOrigin(k), KeptSource(k), RecNo - 1);
+    Show(k.Row, KeptOrigin(k), KeptSource(k), k.SourceLine, RecNo - 1);
 }
 
 std::vector<TMapStation> TUserData::OwnMapStations() const {
@@ -514,6 +520,31 @@ std::vector<TMapStation> TUserData::OwnMapStations() const {
     }
     if (ShowsOwnStation() && FShown->KeptIndex < 0 && FShown->Place) out.push_back(*FShown->Place);
     return out;
+}
+
+std::optional<std::pair<int, int>> TUserData::ShownLongTermYears() const {
+    if (!ShowsOwnStation()) return std::nullopt;
+    std::vector<std::string> f;
+    SplitRow(FShown->SourceLine, ',', f);
+    if (f.size() < 8 || f[5] != design::IsdLiteSource) return std::nullopt;
+    // The first and the last year file: "USAF-WBAN-YEAR.gz to USAF-WBAN-YEAR.gz".
+    std::vector<int> years;
+    const std::string& files = f[4];
+    for (std::size_t at = files.find(".gz"); at != std::string::npos;
+         at = files.find(".gz", at + 3)) {
+        int year = 0;
+        if (at >= 4 && TryStrToInt(files.substr(at - 4, 4), year)) years.push_back(year);
+    }
+    if (years.empty()) return std::pair<int, int>{0, 0};
+    return std::pair<int, int>{years.front(), years.back()};
+}
+
+std::optional<std::pair<int, int>> UserLongTermYears() {
+    return UserData ? UserData->ShownLongTermYears() : std::nullopt;
+}
+
+bool UserStationShown() {
+    return UserData && UserData->ShowsOwnStation();
 }
 
 std::string UserOriginHtml() {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -66,6 +67,10 @@ class TUserData : public QObject {
     // footer; empty for a shipped station.
     std::string OriginHtml() const;
     std::string SourceText() const;
+    // For a shown station of the user's ISD-Lite years (computed by the
+    // long-term method): its first and last year (0, 0 when not known);
+    // nothing for any other station.
+    std::optional<std::pair<int, int>> ShownLongTermYears() const;
 
     const aerolune::TMyStations& Kept() const { return FKept; }
     // The kept stations (region MyStationsRegion, rows from 1) and the opened
@@ -89,7 +94,7 @@ class TUserData : public QObject {
     void AskFolderAndOpen();
     void WorkDone();
     void Show(const std::string& Row, const std::string& Origin, const std::string& Source,
-              int KeptIndex);
+              const std::string& SourceLine, int KeptIndex);
     void UpdateActions();
 
     QMainWindow* FWindow;
@@ -117,6 +122,8 @@ class TUserData : public QObject {
 // the PDF, the search field and the map ask of it; harmless when there is none.
 extern TUserData* UserData;
 std::string UserOriginHtml();
+bool UserStationShown();
+std::optional<std::pair<int, int>> UserLongTermYears();
 std::string UserSourceText();
 void ShowKeptStation(int RecNo);
 void AddKeptStations(aerolune::TSearchIndex& Index);

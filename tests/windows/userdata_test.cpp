@@ -176,7 +176,13 @@ TEST_F(UserDataTest, AFolderOfIsdLiteYearsIsComputedAndTwoStationsAreRefused) {
                           "722590-03927-2017.gz to 722590-03927-2019.gz"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("3 usable years, 2017 to 2019 (2017-2019)"), std::string::npos);
+    EXPECT_NE(report.find("3 usable years, 2017 to 2019, 3 of them with dew points"),
+              std::string::npos);
+    // A long-term record whichever data set is chosen, also once kept.
+    EXPECT_EQ(UserLongTermYears(), (std::pair<int, int>{2017, 2019}));
+    EXPECT_NE(report.find("Long term"), std::string::npos);
+    UserData->KeepAction->trigger();
+    EXPECT_EQ(UserLongTermYears(), (std::pair<int, int>{2017, 2019}));
     EXPECT_NE(report.find("Usable hours after screening: dry bulb"), std::string::npos);
 
     // Years of another station among them: refused, naming both, and the
