@@ -93,11 +93,11 @@ TEST(IsdUserStation, ThreeYearsGiveTheRowOfTheLongTermBuild) {
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_EQ(steps.back(), 100);
 
-    const TUserStation files = ComputeIsdUserStation(
-        {(isd / "lite" / "722590-03927-2019.gz").string(),
-         (isd / "lite" / "722590-03927-2017.gz").string(),
-         (isd / "lite" / "722590-03927-2018.gz").string()},
-        AppDir);
+    const TUserStation files =
+        ComputeIsdUserStation({(isd / "lite" / "722590-03927-2019.gz").string(),
+                               (isd / "lite" / "722590-03927-2017.gz").string(),
+                               (isd / "lite" / "722590-03927-2018.gz").string()},
+                              AppDir);
     EXPECT_EQ(FormatRow(ShownRow(files)), built);
 
     // Stopped between two years.
@@ -129,7 +129,8 @@ TEST(IsdUserStation, BadInputIsRefusedWithItsReason) {
         {{(empty / "notes.txt").string()}, "notes.txt is not an ISD-Lite year file"},
         {{empty.string()}, "no ISD-Lite year files (USAF-WBAN-YEAR.gz) in the folder"},
         {{(dir.path / "gone-2018.gz").string()}, "cannot read"},
-        {{(b / "999999-99999-2018.gz").string()}, "station 999999-99999: not in NOAA's station list"},
+        {{(b / "999999-99999-2018.gz").string()},
+         "station 999999-99999: not in NOAA's station list"},
         {{a.string()}, "2 usable years of 2; at least 3 needed"},
     };
     for (const auto& c : cases) {
