@@ -232,8 +232,14 @@ TUserStation ComputeIsdUserStation(const std::vector<std::string>& paths,
         std::string reason = std::to_string(r.Years.size()) + " usable years of " +
                              std::to_string(files.size()) + "; at least " +
                              std::to_string(longterm::MinYears) + " needed";
-        for (const auto& [year, yearWhy] : r.LeftOut)
+        for (const auto& [year, yearWhy] : r.LeftOut) {
             reason += "; " + std::to_string(year) + " left out: " + yearWhy;
+            // Why a file was unusable: the reader's error for the file as a whole.
+            for (const auto& e : r.Errors)
+                if (e.Line == 0 && e.File.size() >= 7 &&
+                    e.File.compare(e.File.size() - 7, 4, std::to_string(year)) == 0)
+                    reason += " (" + e.Message() + ")";
+        }
         throw EInputError(reason);
     }
     for (const auto& f : files)

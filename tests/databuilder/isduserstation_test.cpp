@@ -6,6 +6,7 @@
 #include "userstation.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,13 @@ TEST(IsdUserStation, BadInputIsRefusedWithItsReason) {
     Copy("722590-03927-2018.gz", b, "722590-03927-2019.gz");
     Copy("722590-03927-2018.gz", b, "999999-99999-2018.gz");
     fs::create_directories(empty);
+    // A file that unpacks to far more than a year of lines.
+    const fs::path big = dir.path / "722590-03927-2016.gz";
+    gzFile gz = gzopen(big.c_str(), "wb");
+    const std::string zeros(1 << 20, '0');
+    for (int i = 0; i < 9; ++i)
+        gzwrite(gz, zeros.data(), static_cast<unsigned>(zeros.size()));
+    gzclose(gz);
     std::ofstream(empty / "notes.txt") << "not a year file";
     const std::string a18 = (a / "722590-03927-2018.gz").string();
     struct TCase {
@@ -132,6 +140,9 @@ TEST(IsdUserStation, BadInputIsRefusedWithItsReason) {
         {{(b / "999999-99999-2018.gz").string()},
          "station 999999-99999: not in NOAA's station list"},
         {{a.string()}, "2 usable years of 2; at least 3 needed"},
+        {{big.string()},
+         "2016 left out: the year's file is unusable (722590-03927-2016.gz: more than 8 MB "
+         "unpacked"},
     };
     for (const auto& c : cases) {
         try {
