@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -55,6 +56,51 @@ void BM_OpenToValues(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "epw" : state.range(0) == 1 ? "epw.xz" : "zip");
 }
 BENCHMARK(BM_OpenToValues)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A station's ISD-Lite year files from File > Open to the values shown: the
+// station list, outlines and tables read, the station described, every year
+// read, placed on local time, screened, checked and added, the values
+// computed. 0: the three fixture years (NOAA's own files, all elements);
+// 1: the last 30 years of Boston Logan (temperatures only) and 2: 21 years of
+// Nashville (temperatures and dew points, converted from LCD) from the input
+// folder, when it is there.
+void BM_IsdYearsToValues(benchmark::State& state) {
+    const std::string input = AEROLUNE_ISD_INPUT;
+    std::vector<std::string> paths;
+    std::string label;
+    auto yearsOf = [&](const std::string& folder, const std::string& id, std::size_t last) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().filename().string().rfind(id, 0) == 0) paths.push_back(e.path().string());
+        std::sort(paths.begin(), paths.end());
+        if (paths.size() > last)
+            paths.erase(paths.begin(), paths.end() - static_cast<long>(last));
+    };
+    switch (state.range(0)) {
+    case 0:
+        paths = {AEROLUNE_ISD_FIXTURES};
+        label = "3 years DFW (lite)";
+        break;
+    case 1:
+        yearsOf(input + "/temp-only", "725090-14739-", 30);
+        label = "30 years Boston (temperatures only)";
+        break;
+    default:
+        yearsOf(input + "/from-lcd", "723270-13897-", 30);
+        label = std::to_string(paths.size()) + " years Nashville (from LCD)";
+        break;
+    }
+    if (paths.empty()) {
+        state.SkipWithError(("no year files in " + input).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        TUserStation u = ComputeIsdUserStation(paths, AEROLUNE_APP_DATA);
+        benchmark::DoNotOptimize(u.Station.Row.DailyRange.data());
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_IsdYearsToValues)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

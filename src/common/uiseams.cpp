@@ -32,6 +32,13 @@ UiSeams DefaultSeams() {
             return QString();
         return dialog.selectedFiles().first();
     };
+    s.openFileNames = [](QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) {
+        return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    };
+    s.openFolder = [](QWidget* parent, const QString& caption, const QString& dir) {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    };
     s.saveFileName = [](QWidget* parent, const QString& caption, const QString& suggestedPath,
                         const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -22,6 +23,13 @@ struct UiSeams {
     std::function<QString(QWidget* parent, const QString& dir, const QString& filter,
                           const QString& defaultSuffix, const QString& initialName)>
         openFileName;
+    // Asks for one or more existing files to open; empty means cancelled.
+    std::function<QStringList(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter)>
+        openFileNames;
+    // Asks for an existing folder; empty means cancelled.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& dir)>
+        openFolder;
     // Asks where to save a file, suggesting suggestedPath; an empty result
     // means cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -58,6 +58,11 @@ struct EGzip {
     int Line = 0;
 };
 
+// The most a year file may unpack to: a leap year's 8,784 lines take about
+// 540 kB, so a larger file is no year file (and a user's file must not fill
+// the memory).
+constexpr std::size_t MaxYearBytes = std::size_t{8} << 20;
+
 std::string Gunzip(const std::string& path) {
     {
         std::ifstream probe(path, std::ios::binary);
@@ -83,6 +88,12 @@ std::string Gunzip(const std::string& path) {
                         static_cast<int>(std::count(out.begin(), out.end(), '\n')) + 1};
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > MaxYearBytes - out.size()) {
+            gzclose(f);
+            throw EGzip{"more than " + std::to_string(MaxYearBytes >> 20) +
+                            " MB unpacked; a year holds at most 8,784 lines",
+                        0};
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     int code = 0;

@@ -5,8 +5,8 @@
 // What happens to a fault, each reported as an error naming the file and the
 // line (line 0: the file as a whole):
 // - a file whose name is not USAF-WBAN-YEAR.gz, that cannot be opened, is
-//   not gzip, is corrupt or ends early (truncated): the whole year is
-//   skipped, none of its lines is used;
+//   not gzip, is corrupt, ends early (truncated) or unpacks to more than
+//   8 MB: the whole year is skipped, none of its lines is used;
 // - a line that is not 61 characters wide, holds a field that is not a whole
 //   number, a date that does not exist or of another year than the file's,
 //   or an hour above 23: the line is skipped;

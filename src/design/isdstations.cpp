@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -233,27 +233,135 @@ std::string ZoneOf(const std::vector<TZoneEntry>& zones, const std::string& iso2
     return best;
 }
 
-int StandardOffsetMinutes(const std::string& zone, const std::string& zoneInfoDir) {
-    if (zone.empty() || zone.find("..") != std::string::npos ||
-        !std::filesystem::is_regular_file(std::filesystem::path(zoneInfoDir) / zone))
-        throw EInputError("unknown time zone \"" + zone + "\"");
-    const char* was = std::getenv("TZ");
-    const std::string saved = was ? was : "";
-    const std::string tz = ":" + (std::filesystem::path(zoneInfoDir) / zone).string();
-    setenv("TZ", tz.c_str(), 1);
-    tzset();
-    long least = std::numeric_limits<long>::max();
-    // 15 January and 15 July 2019, 12:00 UTC.
-    for (const std::time_t t : {std::time_t{1547553600}, std::time_t{1563192000}}) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        least = std::min(least, local.tm_gmtoff);
+namespace {
+
+// The UTC offset in seconds at time t of a compiled time-zone file (TZif,
+// RFC 8536): the local time type of the last transition at or before t;
+// before the first, type 0; after the last, the file's closing TZ rule,
+// where the lesser of its standard and daylight offsets is taken (the
+// caller wants the lesser of a winter and a summer date). Reading the file itself keeps the
+// process's TZ variable untouched, so other threads may use local time.
+long TzifOffset(const std::string& bytes, std::int64_t t, const std::string& file) {
+    auto bad = [&] { return EInputError("not a compiled time-zone file: " + file); };
+    std::size_t at = 0;
+    auto need = [&](std::size_t n) {
+        if (n > bytes.size() - at) throw bad();
+    };
+    auto u32 = [&](std::size_t p) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[p + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    auto i64 = [&](std::size_t p) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[p + static_cast<std::size_t>(i)]);
+        return static_cast<std::int64_t>(v);
+    };
+    struct THeader {
+        std::uint32_t IsUt, IsStd, Leap, Time, Type, Chars;
+    };
+    auto header = [&] {
+        need(44);
+        if (bytes.compare(at, 4, "TZif") != 0) throw bad();
+        THeader h{u32(at + 20), u32(at + 24), u32(at + 28), u32(at + 32), u32(at + 36), u32(at + 40)};
+        at += 44;
+        if (h.Type == 0 || h.Time > 100000 || h.Type > 256 || h.Chars > 65536 || h.Leap > 100000 ||
+            h.IsUt > 256 || h.IsStd > 256)
+            throw bad();
+        return h;
+    };
+    THeader h = header();
+    const char version = bytes[4];
+    std::size_t timeSize = 4;
+    if (version >= '2') {
+        // Skip the 32-bit block for the 64-bit one that follows.
+        const std::size_t v1 = std::size_t{h.Time} * 5 + std::size_t{h.Type} * 6 + h.Chars +
+                               std::size_t{h.Leap} * 8 + h.IsStd + h.IsUt;
+        need(v1);
+        at += v1;
+        h = header();
+        timeSize = 8;
     }
-    if (was)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    const std::size_t times = at, indices = times + std::size_t{h.Time} * timeSize,
+                      types = indices + h.Time;
+    need(std::size_t{h.Time} * (timeSize + 1) + std::size_t{h.Type} * 6 + h.Chars +
+         std::size_t{h.Leap} * (timeSize + 4) + h.IsStd + h.IsUt);
+    auto transition = [&](std::size_t i) {
+        return timeSize == 8 ? i64(times + 8 * i)
+                             : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(times + 4 * i)));
+    };
+    auto offsetOfType = [&](std::size_t k) {
+        if (k >= h.Type) throw bad();
+        return static_cast<long>(static_cast<std::int32_t>(u32(types + 6 * k)));
+    };
+    const std::size_t end = at + std::size_t{h.Time} * (timeSize + 1) + std::size_t{h.Type} * 6 +
+                            h.Chars + std::size_t{h.Leap} * (timeSize + 4) + h.IsStd + h.IsUt;
+    const bool hasRule = version >= '2' && end < bytes.size();
+    if (!hasRule || (h.Time > 0 && t < transition(h.Time - 1))) {
+        if (h.Time == 0 || t < transition(0)) return offsetOfType(0);
+        std::size_t lo = 0, hi = h.Time; // the last transition at or before t
+        while (hi - lo > 1) {
+            const std::size_t mid = (lo + hi) / 2;
+            (transition(mid) <= t ? lo : hi) = mid;
+        }
+        return offsetOfType(static_cast<unsigned char>(bytes[indices + lo]));
+    }
+    // The closing TZ rule: "\nSTDoffset[DST[offset][,rule]]\n".
+    std::size_t p = end + 1;
+    const std::size_t stop = bytes.find('\n', p);
+    if (end >= bytes.size() || bytes[end] != '\n' || stop == std::string::npos) throw bad();
+    auto name = [&] {
+        if (p < stop && bytes[p] == '<') {
+            p = bytes.find('>', p);
+            if (p == std::string::npos || p > stop) throw bad();
+            ++p;
+        } else {
+            while (p < stop && std::isalpha(static_cast<unsigned char>(bytes[p])))
+                ++p;
+        }
+    };
+    // A POSIX offset is west-positive; the result is east-positive seconds.
+    auto posixOffset = [&](long& out) {
+        if (p >= stop || !(std::isdigit(static_cast<unsigned char>(bytes[p])) || bytes[p] == '+' ||
+                           bytes[p] == '-'))
+            return false;
+        const int sign = bytes[p] == '-' ? 1 : -1;
+        if (bytes[p] == '+' || bytes[p] == '-') ++p;
+        long parts[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0) {
+                if (p >= stop || bytes[p] != ':') break;
+                ++p;
+            }
+            while (p < stop && std::isdigit(static_cast<unsigned char>(bytes[p])))
+                parts[k] = parts[k] * 10 + (bytes[p++] - '0');
+        }
+        out = sign * (parts[0] * 3600 + parts[1] * 60 + parts[2]);
+        return true;
+    };
+    name();
+    long standard = 0;
+    if (!posixOffset(standard)) throw bad();
+    if (p >= stop || bytes[p] == ',') return standard;
+    name();
+    long daylight = standard + 3600;
+    posixOffset(daylight);
+    return std::min(standard, daylight);
+}
+
+} // namespace
+
+int StandardOffsetMinutes(const std::string& zone, const std::string& zoneInfoDir) {
+    const std::filesystem::path file = std::filesystem::path(zoneInfoDir) / zone;
+    if (zone.empty() || zone.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(file))
+        throw EInputError("unknown time zone \"" + zone + "\"");
+    const std::string bytes = ReadInputFile(file.string(), 1u << 20);
+    // 15 January and 15 July 2019, 12:00 UTC.
+    const long least = std::min(TzifOffset(bytes, 1547553600, file.string()),
+                                TzifOffset(bytes, 1563192000, file.string()));
     return static_cast<int>(least / 60);
 }
 

@@ -61,8 +61,10 @@ std::string ZoneOf(const std::vector<TZoneEntry>& zones, const std::string& iso2
                    double lon);
 // The standard (winter) offset of a zone from UTC in minutes: the lesser
 // of its offsets on 15 January and 15 July 2019, as the system's time-zone
-// database gives them. Throws EInputError for an unknown zone. Not safe to
-// call from several threads at once (it sets TZ).
+// database's compiled file of the zone gives them. Throws EInputError for an
+// unknown zone or a file that is not a compiled zone file. Reads the file
+// itself: the process's TZ is not touched, so it is safe beside threads that
+// use local time.
 int StandardOffsetMinutes(const std::string& zone, const std::string& zoneInfoDir);
 
 // The WMO number carried by a USAF id, as the rows write WMO numbers

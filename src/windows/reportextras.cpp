@@ -5,13 +5,22 @@
 #include "extremes.h"
 #include "folders.h"
 #include "longterm.h"
+#include "userdata.h"
 
 using namespace aerolune;
 
 TReportExtras ReportExtrasFor(const TWeather& W) {
     TReportExtras x;
-    x.Set = ChosenDataSet();
-    x.Years = RecordYears(AppFolder + DataPath("SOURCES.csv"), W);
+    if (UserStationShown()) {
+        // A user's station: ISD-Lite years are a long-term record, an EPW
+        // file a typical year, whichever data set is chosen.
+        const auto years = UserLongTermYears();
+        x.Set = years ? TDataSet::dsLongTerm : TDataSet::dsTypicalYear;
+        if (years) x.Years = {years->first, years->second};
+    } else {
+        x.Set = ChosenDataSet();
+        x.Years = RecordYears(AppFolder + DataPath("SOURCES.csv"), W);
+    }
     x.Returns = ReturnValues(W, &design::ReturnPeriodValue, design::longterm::MinYearsExtremes);
     TWeather other;
     try {

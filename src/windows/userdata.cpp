@@ -4,6 +4,7 @@
 #include "folders.h"
 #include "globals.h"
 #include "markupescape.h"
+#include "numconv.h"
 #include "rowwriter.h"
 #include "uiseams.h"
 #include "weather.h"
@@ -33,7 +34,9 @@ namespace design = aerolune::design;
 TUserData* UserData = nullptr;
 
 struct TUserData::TWork {
-    std::string Path;
+    std::string Path; // the file, or for ISD-Lite years the folder they lie in
+    std::vector<std::string> Paths;
+    bool Isd = false;
     std::map<std::string, design::TCountry> Countries;
     std::unique_ptr<design::TShippedDivisions> Divisions;
     std::atomic<bool> Cancel{false};
@@ -49,9 +52,12 @@ std::string Html(const std::string& text) {
 }
 
 std::string Thousands(std::size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
+    const std::string digits = std::to_string(n);
+    std::string s;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+        s += digits[i];
+    }
     return s;
 }
 
@@ -87,6 +93,63 @@ std::string OpenedOrigin(const design::TUserStation& u, const std::string& path)
              Thousands(r.DroppedTotal(static_cast<design::TElement>(e)));
     s += ".";
     if (!u.WmoKnown) s += " The file gives no WMO number.";
+    s += "</p>";
+    return s;
+}
+
+std::string Years(const std::vector<int>& years) {
+    std::string s;
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        // Runs of consecutive years as "2001-2005".
+        std::size_t j = i;
+        while (j + 1 < years.size() && years[j + 1] == years[j] + 1)
+            ++j;
+        s += (s.empty() ? "" : ", ") + std::to_string(years[i]) +
+             (j > i ? "-" + std::to_string(years[j]) : "");
+        i = j;
+    }
+    return s;
+}
+
+// What the report says about a station computed from ISD-Lite year files.
+std::string IsdOrigin(const design::TUserStation& u, const std::string& folder) {
+    const design::TLongTermResult& lt = u.LongTerm;
+    const design::TScreenReport& r = u.Station.Screen;
+    std::string s = "<p class=\"note\"><b>Computed from your own NOAA ISD-Lite data</b>, " +
+                    std::to_string(u.IsdFiles.size()) +
+                    (u.IsdFiles.size() == 1 ? " year file " : " year files ") +
+                    Html(u.Station.FileName) + " (" + Html(folder) + "), by the long-term method: " +
+                    std::to_string(lt.Years.size()) + " usable years, " +
+                    std::to_string(lt.FirstYear()) + " to " + std::to_string(lt.LastYear()) +
+                    (static_cast<int>(lt.Years.size()) == lt.LastYear() - lt.FirstYear() + 1
+                         ? std::string()
+                         : " (" + Years(lt.Years) + ")") +
+                    ", " + std::to_string(lt.HumidityYears) +
+                    " of them with dew points; " + Thousands(r.Hours) +
+                    " hours of local standard time (" +
+                    Html(design::TimeZoneCode(u.Station.Row.UTC)) + ").";
+    if (!lt.LeftOut.empty()) {
+        s += " Years left out:";
+        for (std::size_t i = 0; i < lt.LeftOut.size(); ++i)
+            s += std::string(i ? ";" : "") + " " + std::to_string(lt.LeftOut[i].first) + " (" +
+                 Html(lt.LeftOut[i].second) + ")";
+        s += ".";
+    }
+    if (!lt.Errors.empty())
+        s += " Lines the reader skipped: " + Thousands(lt.Errors.size()) + " (first: " +
+             Html(lt.Errors.front().Message()) + ").";
+    s += " Usable hours after screening:";
+    const char* names[] = {"dry bulb", "dew point", "wind speed", "wind direction"};
+    for (int e = 0; e < design::ElementCount; ++e)
+        s += std::string(e ? "," : "") + " " + names[e] + " " +
+             Thousands(r.Usable(static_cast<design::TElement>(e))) + " (" +
+             Percent(r.Usable(static_cast<design::TElement>(e)), r.Hours) + " %)";
+    s += "; values the screening dropped:";
+    for (int e = 0; e < design::ElementCount; ++e)
+        s += std::string(e ? "," : "") + " " + names[e] + " " +
+             Thousands(r.DroppedTotal(static_cast<design::TElement>(e)));
+    s += ". Name, position and country from NOAA's station list.";
+    if (!u.WmoKnown) s += " The station's id carries no WMO number.";
     s += "</p>";
     return s;
 }
@@ -174,15 +237,20 @@ TUserData::TUserData(QMainWindow* window, QMenu* fileMenu, std::function<void()>
     };
     OpenAction = action("OpenWeatherData1", QStringLiteral("&Open weather data..."));
     OpenAction->setShortcut(QKeySequence::Open);
+    OpenFolderAction =
+        action("OpenWeatherFolder1", QStringLiteral("Open weather data &folder..."));
+    OpenFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     KeepAction = action("KeepInMyStations1", QStringLiteral("&Keep in my stations"));
     RemoveAction = action("RemoveFromMyStations1", QStringLiteral("&Remove from my stations"));
     QAction* first = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().first();
     fileMenu->insertAction(first, OpenAction);
+    fileMenu->insertAction(first, OpenFolderAction);
     fileMenu->insertAction(first, KeepAction);
     fileMenu->insertAction(first, RemoveAction);
     fileMenu->insertSeparator(first);
     connect(fileMenu, &QMenu::aboutToShow, this, &TUserData::UpdateActions);
     connect(OpenAction, &QAction::triggered, this, &TUserData::AskAndOpen);
+    connect(OpenFolderAction, &QAction::triggered, this, &TUserData::AskFolderAndOpen);
     connect(KeepAction, &QAction::triggered, this, &TUserData::KeepShown);
     connect(RemoveAction, &QAction::triggered, this, &TUserData::RemoveShown);
     UpdateActions();
@@ -201,24 +269,49 @@ TUserData::~TUserData() {
 void TUserData::UpdateActions() {
     const bool own = ShowsOwnStation();
     OpenAction->setEnabled(!Busy());
+    OpenFolderAction->setEnabled(!Busy());
     KeepAction->setEnabled(own && FShown->KeptIndex < 0);
     RemoveAction->setEnabled(own && FShown->KeptIndex >= 0);
 }
 
 void TUserData::AskAndOpen() {
     if (Busy()) return;
-    const QString fileName = Seams().openFileName(
-        FWindow, QString::fromStdString(DocumentsFolder()),
-        QStringLiteral("Weather data (*.epw *.epw.xz *.zip);;All files (*)"), QString(), QString());
-    if (fileName.isEmpty()) return;
-    OpenFile(fileName);
+    const QStringList files = Seams().openFileNames(
+        FWindow, QStringLiteral("Open weather data"), QString::fromStdString(DocumentsFolder()),
+        QStringLiteral("Weather data (*.epw *.epw.xz *.zip *.gz);;EPW weather files (*.epw "
+                       "*.epw.xz *.zip);;NOAA ISD-Lite year files (*-*-*.gz);;All files (*)"));
+    if (files.isEmpty()) return;
+    OpenFiles(files);
+}
+
+void TUserData::AskFolderAndOpen() {
+    if (Busy()) return;
+    const QString folder =
+        Seams().openFolder(FWindow, QStringLiteral("Open a folder of ISD-Lite year files"),
+                           QString::fromStdString(DocumentsFolder()));
+    if (folder.isEmpty()) return;
+    OpenFiles({folder});
 }
 
 void TUserData::OpenFile(const QString& path) {
-    if (Busy()) return;
+    OpenFiles({path});
+}
+
+void TUserData::OpenFiles(const QStringList& paths) {
+    if (Busy() || paths.isEmpty()) return;
     auto work = std::make_shared<TWork>();
-    work->Path = ToBytes(path);
+    for (const QString& p : paths)
+        work->Paths.push_back(ToBytes(p));
+    work->Isd = design::IsIsdLiteInput(work->Paths);
+    work->Path = work->Paths.front();
+    if (work->Isd && (work->Paths.size() > 1 || !QFileInfo(paths.front()).isDir()))
+        work->Path = ToBytes(QFileInfo(paths.front()).absolutePath());
     const bool ready = RunCommand(FWindow, [&] {
+        if (!work->Isd && work->Paths.size() > 1)
+            throw std::runtime_error(
+                "Open one EPW file, or the ISD-Lite year files (USAF-WBAN-YEAR.gz) of one "
+                "station; " +
+                std::to_string(work->Paths.size()) + " files were chosen.");
         work->Countries = design::LoadCountryTable(AppFolder + "Data/countries.csv");
         work->Divisions = std::make_unique<design::TShippedDivisions>(AppFolder + "Data/");
     });
@@ -250,7 +343,10 @@ void TUserData::OpenFile(const QString& path) {
         };
         try {
             work->Result =
-                design::ComputeUserStation(work->Path, work->Countries, *work->Divisions, report);
+                work->Isd
+                    ? design::ComputeIsdUserStation(work->Paths, AppFolder, report)
+                    : design::ComputeUserStation(work->Path, work->Countries, *work->Divisions,
+                                                 report);
             work->Ok = true;
         } catch (const design::EStopped&) {
         } catch (const std::exception& e) {
@@ -277,14 +373,19 @@ void TUserData::WorkDone() {
         FProgress = nullptr;
     }
     UpdateActions();
-    const QString shortName = QFileInfo(QString::fromStdString(work->Path)).fileName();
+    QString shortName = QFileInfo(QString::fromStdString(work->Paths.front())).fileName();
+    if (work->Paths.size() > 1)
+        shortName += QStringLiteral(" and %1 more").arg(work->Paths.size() - 1);
     if (work->Cancel) {
         FWindow->statusBar()->showMessage(QStringLiteral("Opening %1 cancelled").arg(shortName),
                                           5000);
     } else if (!work->Ok) {
         RunCommand(FWindow, [&] {
-            throw std::runtime_error("Cannot use \"" + work->Path + "\" as weather data: " +
-                                     work->Error + ".");
+            std::string named = "\"" + work->Paths.front() + "\"";
+            if (work->Paths.size() > 1)
+                named += " and " + std::to_string(work->Paths.size() - 1) + " more files";
+            throw std::runtime_error("Cannot use " + named + " as weather data: " + work->Error +
+                                     ".");
         });
     } else {
         design::TUserStation& u = work->Result;
@@ -303,10 +404,17 @@ void TUserData::WorkDone() {
         }
         if (show) {
             const std::string row = design::FormatRow(design::ShownRow(u));
-            Show(row, OpenedOrigin(u, work->Path),
-                 "Source: your own weather file " + u.Station.FileName + " (" + work->Path + ")",
-                 -1);
-            FShown->SourceLine = design::UserSourceLine(u, work->Path);
+            const std::string sourceLine = design::UserSourceLine(u, work->Path);
+            if (work->Isd)
+                Show(row, IsdOrigin(u, work->Path),
+                     "Source: your own NOAA ISD-Lite data " + u.Station.FileName + " (" +
+                         work->Path + "), long-term method",
+                     sourceLine, -1);
+            else
+                Show(row, OpenedOrigin(u, work->Path),
+                     "Source: your own weather file " + u.Station.FileName + " (" + work->Path +
+                         ")",
+                     sourceLine, -1);
             if (StationsChanged) StationsChanged();
             FWindow->statusBar()->showMessage(
                 QStringLiteral("Computed from %1; File > Keep in my stations keeps it").arg(shortName),
@@ -317,7 +425,7 @@ void TUserData::WorkDone() {
 }
 
 void TUserData::Show(const std::string& Row, const std::string& Origin, const std::string& Source,
-                     int KeptIndex) {
+                     const std::string& SourceLine, int KeptIndex) {
     RunCommand(FWindow, [&] {
         Weather->ParseRow(Row);
         // The cursor goes on from the start of the station's region.
@@ -328,6 +436,7 @@ void TUserData::Show(const std::string& Row, const std::string& Origin, const st
         shown.Row = Row;
         shown.Origin = Origin;
         shown.Source = Source;
+        shown.SourceLine = SourceLine;
         shown.KeptIndex = KeptIndex;
         TMapStation place;
         if (MapStationOf(*Weather, KeptIndex >= 0 ? MyStationsRegion : -1, KeptIndex + 1, place))
@@ -392,7 +501,7 @@ void TUserData::ShowKept(int RecNo) {
     if (!RunCommand(FWindow, [&] { list = FKept.Load(); })) return;
     if (RecNo < 1 || static_cast<std::size_t>(RecNo) > list.size()) return;
     const TKeptStation& k = list[static_cast<std::size_t>(RecNo - 1)];
-    Show(k.Row, KeptOrigin(k), KeptSource(k), RecNo - 1);
+    Show(k.Row, KeptOrigin(k), KeptSource(k), k.SourceLine, RecNo - 1);
 }
 
 std::vector<TMapStation> TUserData::OwnMapStations() const {
@@ -411,6 +520,31 @@ std::vector<TMapStation> TUserData::OwnMapStations() const {
     }
     if (ShowsOwnStation() && FShown->KeptIndex < 0 && FShown->Place) out.push_back(*FShown->Place);
     return out;
+}
+
+std::optional<std::pair<int, int>> TUserData::ShownLongTermYears() const {
+    if (!ShowsOwnStation()) return std::nullopt;
+    std::vector<std::string> f;
+    SplitRow(FShown->SourceLine, ',', f);
+    if (f.size() < 8 || f[5] != design::IsdLiteSource) return std::nullopt;
+    // The first and the last year file: "USAF-WBAN-YEAR.gz to USAF-WBAN-YEAR.gz".
+    std::vector<int> years;
+    const std::string& files = f[4];
+    for (std::size_t at = files.find(".gz"); at != std::string::npos;
+         at = files.find(".gz", at + 3)) {
+        int year = 0;
+        if (at >= 4 && TryStrToInt(files.substr(at - 4, 4), year)) years.push_back(year);
+    }
+    if (years.empty()) return std::pair<int, int>{0, 0};
+    return std::pair<int, int>{years.front(), years.back()};
+}
+
+std::optional<std::pair<int, int>> UserLongTermYears() {
+    return UserData ? UserData->ShownLongTermYears() : std::nullopt;
+}
+
+bool UserStationShown() {
+    return UserData && UserData->ShowsOwnStation();
 }
 
 std::string UserOriginHtml() {

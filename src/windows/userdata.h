@@ -1,5 +1,7 @@
 // The user's own weather data: File > Open weather data... computes a station
-// from an EPW file off the user-interface thread (with progress and Cancel),
+// from an EPW file or from the ISD-Lite year files of one station (File >
+// Open weather data folder... takes a folder of them) off the user-interface
+// thread (with progress and Cancel),
 // File > Keep in my stations stores it, File > Remove from my stations takes
 // a kept one away. The kept stations are reached by the search field and the
 // map, outside the cursor over the region files.
@@ -12,12 +14,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -36,12 +40,16 @@ class TUserData : public QObject {
     ~TUserData() override;
 
     QAction* OpenAction = nullptr;
+    QAction* OpenFolderAction = nullptr;
     QAction* KeepAction = nullptr;
     QAction* RemoveAction = nullptr;
 
     // Computes the station of the file and shows it when done; an error is
     // shown in the error box and the current station stays.
     void OpenFile(const QString& path);
+    // The same for one EPW file, or the ISD-Lite year files of one station
+    // (USAF-WBAN-YEAR.gz) and folders holding them.
+    void OpenFiles(const QStringList& paths);
     bool Busy() const { return FThread != nullptr; }
     // Asks Cancel of the running computation, as the progress dialog's button.
     void CancelOpen();
@@ -59,6 +67,10 @@ class TUserData : public QObject {
     // footer; empty for a shipped station.
     std::string OriginHtml() const;
     std::string SourceText() const;
+    // For a shown station of the user's ISD-Lite years (computed by the
+    // long-term method): its first and last year (0, 0 when not known);
+    // nothing for any other station.
+    std::optional<std::pair<int, int>> ShownLongTermYears() const;
 
     const aerolune::TMyStations& Kept() const { return FKept; }
     // The kept stations (region MyStationsRegion, rows from 1) and the opened
@@ -79,9 +91,10 @@ class TUserData : public QObject {
 
   private:
     void AskAndOpen();
+    void AskFolderAndOpen();
     void WorkDone();
     void Show(const std::string& Row, const std::string& Origin, const std::string& Source,
-              int KeptIndex);
+              const std::string& SourceLine, int KeptIndex);
     void UpdateActions();
 
     QMainWindow* FWindow;
@@ -109,6 +122,8 @@ class TUserData : public QObject {
 // the PDF, the search field and the map ask of it; harmless when there is none.
 extern TUserData* UserData;
 std::string UserOriginHtml();
+bool UserStationShown();
+std::optional<std::pair<int, int>> UserLongTermYears();
 std::string UserSourceText();
 void ShowKeptStation(int RecNo);
 void AddKeptStations(aerolune::TSearchIndex& Index);

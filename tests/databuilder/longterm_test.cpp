@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <type_traits>
 
@@ -265,4 +268,52 @@ TEST(LongTerm, AYearWithAShortMonthIsLeftOutAndTheRestKept) {
     EXPECT_TRUE(std::isnan(row.ExtremeDB[0]));
     EXPECT_TRUE(std::isnan(row.DehDPDBHR[0]));
     EXPECT_EQ(r.Screen.Hours, 3u * 8760u);
+}
+
+// The compiled zone files are read directly (the viewer computes off its
+// user-interface thread, where setting TZ would race with local time): every
+// zone of the system's database gives what the C library's local time gives,
+// and a file compiled slim, whose 2019 rests on its closing rule, too.
+TEST(LongTerm, StandardOffsetsReadFromTheZoneFilesMatchTheCLibrary) {
+    const std::string dir = "/usr/share/zoneinfo";
+    auto viaLocalTime = [&](const std::string& zone) {
+        setenv("TZ", (":" + dir + "/" + zone).c_str(), 1);
+        tzset();
+        long least = 1L << 30;
+        for (const std::time_t t : {std::time_t{1547553600}, std::time_t{1563192000}}) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            least = std::min(least, local.tm_gmtoff);
+        }
+        unsetenv("TZ");
+        tzset();
+        return static_cast<int>(least / 60);
+    };
+    int zones = 0;
+    for (const auto& z : LoadZoneTab(dir + "/zone.tab")) {
+        EXPECT_EQ(StandardOffsetMinutes(z.Name, dir), viaLocalTime(z.Name)) << z.Name;
+        ++zones;
+    }
+    EXPECT_GT(zones, 300);
+
+    char t[] = "/tmp/aerolune-zic-XXXXXX";
+    const fs::path tmp = mkdtemp(t);
+    std::ofstream(tmp / "zones") << "Rule U 2007 max - Mar Sun>=8 2:00 1:00 D\n"
+                                    "Rule U 2007 max - Nov Sun>=1 2:00 0 S\n"
+                                    "Rule A 2008 max - Apr Sun>=1 2:00s 0 S\n"
+                                    "Rule A 2008 max - Oct Sun>=1 2:00s 1:00 D\n"
+                                    "Zone Test/North -5:00 U E%sT\n"
+                                    "Zone Test/South 10:00 A AE%sT\n"
+                                    "Zone Test/India 5:30 - IST\n";
+    ASSERT_EQ(std::system(("zic -b slim -d " + (tmp / "out").string() + " " +
+                           (tmp / "zones").string())
+                              .c_str()),
+              0);
+    const std::string out = (tmp / "out").string();
+    EXPECT_EQ(StandardOffsetMinutes("Test/North", out), -300);
+    EXPECT_EQ(StandardOffsetMinutes("Test/South", out), 600);
+    EXPECT_EQ(StandardOffsetMinutes("Test/India", out), 330);
+    std::ofstream(tmp / "out" / "Test" / "Broken") << "TZif2 cut short";
+    EXPECT_THROW(StandardOffsetMinutes("Test/Broken", out), EInputError);
+    fs::remove_all(tmp);
 }

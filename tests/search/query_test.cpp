@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -498,6 +499,57 @@ TEST(QueryCompute, AWeatherFileGivesTheShippedStationInEveryFormatAndBadOnesExit
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
     ExpectOneLineError(two, 2);
     EXPECT_EQ(Slurp(notes.string()), "Meeting notes\n"); // the user's file is left as it was
+}
+
+// A station's ISD-Lite years: compute prints, in every format, what the
+// long-term build of those same years prints for that station; a folder and
+// the files one by one give the same; files of two stations are refused.
+TEST(QueryCompute, IsdLiteYearsGiveTheLongTermBuildsStation) {
+    namespace fs = std::filesystem;
+    const std::string data = AEROLUNE_DATA_ROOT;
+    testfx::TempDataDir here;
+    const fs::path lite = here.root / "isd" / "lite", epw = here.root / "epw";
+    fs::create_directories(lite);
+    fs::create_directories(epw);
+    V files;
+    for (const char* y : {"2017", "2018", "2019"}) {
+        const std::string name = std::string("722590-03927-") + y + ".gz";
+        fs::copy_file(fs::path(AEROLUNE_ISD_FIXTURES) / name, lite / name);
+        files.push_back((lite / name).string());
+    }
+    std::ofstream(here.root / "isd" / "SOURCES.csv")
+        << "station_id,name,folder,source_repo,source_commit,source_path,licence\n"
+           "722590-03927,DFW,lite,owner/a,c1,p1,public domain\n";
+    // The typical-year file nearest to the station, for the builder's time zone.
+    std::ofstream(epw / "USA_TX_Fort.Worth-Meacham.AP.722596_TMY3.epw")
+        << "LOCATION,Fort Worth Meacham,TX,USA,TMY3,722596,32.82,-97.37,-6.0,209.0\n";
+    const std::string fixtures = AEROLUNE_BUILD_FIXTURES;
+    const TRun built = RunProgram(
+        AEROLUNE_DATABUILD,
+        {"--isd", (here.root / "isd").string(), "--isd-history", data + "/ISD/isd-history.csv.xz",
+         "--outlines", data + "/ISD/countries-50m.json.xz", "--regions", fixtures + "/regions",
+         "--gazetteer", fixtures + "/gazetteer", "--epw", epw.string(), "--out",
+         (here.root / "out").string(), "--jobs", "1"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    for (const char* format : {"text", "xml", "json"}) {
+        const TRun shipped =
+            RunProgram(AEROLUNE_QUERY, {"--data", (here.root / "out").string(), "--dataset",
+                                        "longterm", "--format", format, "wmo", "722590"});
+        const TRun folder = RunProgram(
+            AEROLUNE_QUERY, {"--data", data, "--format", format, "compute", lite.string()});
+        V byFile = {"--data", data, "--format", format, "compute"};
+        byFile.insert(byFile.end(), files.begin(), files.end());
+        const TRun each = RunProgram(AEROLUNE_QUERY, byFile);
+        ASSERT_EQ(shipped.status, 0) << shipped.err;
+        EXPECT_EQ(folder.status, 0) << folder.err;
+        EXPECT_EQ(folder.out, shipped.out) << format;
+        EXPECT_EQ(each.out, shipped.out) << format;
+    }
+    fs::copy_file(lite / "722590-03927-2019.gz", here.root / "723403-13963-2019.gz");
+    const TRun two = RunProgram(AEROLUNE_QUERY, {"--data", data, "compute", files[0],
+                                                 (here.root / "723403-13963-2019.gz").string()});
+    ExpectOneLineError(two, 2);
+    EXPECT_NE(two.err.find("two stations, 722590-03927"), std::string::npos) << two.err;
 }
 
 TEST_F(Query, DataSetChoosesTheFolder) {

@@ -156,3 +156,41 @@ TEST_F(UserDataTest, AFileWithoutCountryOrWmoNumberAsksAndShowsOnlyWhatIsGiven) 
     EXPECT_EQ(Weather->WMONumber, "unknown");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
+
+TEST_F(UserDataTest, AFolderOfIsdLiteYearsIsComputedAndTwoStationsAreRefused) {
+    fs::copy(AEROLUNE_ISD_DATA, dir.root / "ISD");
+    const fs::path years = dir.root / "dfw";
+    fs::copy(AEROLUNE_ISD_FIXTURES, years);
+    Seams().openFolder = [&](QWidget*, const QString&, const QString&) {
+        return QString::fromStdString(years.string());
+    };
+    QSignalSpy done(UserData, &TUserData::OpenFinished);
+    UserData->OpenFolderAction->trigger();
+    ASSERT_TRUE(done.count() > 0 || done.wait(30000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("Dallas/Ft Worth International AP"));
+    EXPECT_EQ(Text("countryEdit"), QStringLiteral("United States"));
+    EXPECT_EQ(Weather->Period, 3);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Computed from your own NOAA ISD-Lite data</b>, 3 year files "
+                          "722590-03927-2017.gz to 722590-03927-2019.gz"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("3 usable years, 2017 to 2019, 3 of them with dew points"),
+              std::string::npos);
+    // A long-term record whichever data set is chosen, also once kept.
+    EXPECT_EQ(UserLongTermYears(), (std::pair<int, int>{2017, 2019}));
+    EXPECT_NE(report.find("Long term"), std::string::npos);
+    UserData->KeepAction->trigger();
+    EXPECT_EQ(UserLongTermYears(), (std::pair<int, int>{2017, 2019}));
+    EXPECT_NE(report.find("Usable hours after screening: dry bulb"), std::string::npos);
+
+    // Years of another station among them: refused, naming both, and the
+    // station stays.
+    fs::copy_file(years / "722590-03927-2019.gz", years / "723403-13963-2019.gz");
+    Open(years.string());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("two stations, 722590-03927")))
+        << errors[0].toStdString();
+    EXPECT_EQ(Text("stationEdit"), QStringLiteral("Dallas/Ft Worth International AP"));
+}

@@ -88,12 +88,16 @@ Commands:
                              aerolune-query search montreal
   import FILE              the station of a WDV 3.0 table file (.tbl)
                              aerolune-query --format xml import station.tbl
-  compute FILE             the station computed from a weather file of your own
-                           (EPW, .epw.xz, or a .zip with one EPW file inside)
-                           by the method of the shipped data; nothing is stored.
-                           A WMO number or country the file lacks reads
-                           "unknown"
+  compute FILE...          the station computed from weather data of your own
+                           by the method of the shipped data; nothing is
+                           stored. FILE is one EPW file (.epw, .epw.xz, or a
+                           .zip with one EPW file inside; a WMO number or
+                           country the file lacks reads "unknown"), or the
+                           NOAA ISD-Lite year files (USAF-WBAN-YEAR.gz) of one
+                           station or a folder holding them, computed by the
+                           long-term method (at least 3 usable years)
                              aerolune-query --format json compute site.epw
+                             aerolune-query compute isd/722590-03927-*.gz
   profile MONTH [COMMAND ARGUMENTS]
                            the hourly dry bulbs and wet bulbs (hours 0 to 23)
                            of the design day of MONTH (1 to 12, a month name,
@@ -247,15 +251,27 @@ void ChooseStation(TWeather& w, const std::vector<std::string>& args, std::size_
             throw ECommandFailed(ExitNothingFound, std::string("no station has a value ") +
                                                        (highest ? "above -50" : "below 50"));
     } else if (cmd == "compute") {
-        NeedArgs(args, at, 1, "compute FILE");
+        if (args.size() - at < 2) throw EUsage("usage: compute FILE...");
+        const std::vector<std::string> files(args.begin() + static_cast<long>(at) + 1, args.end());
+        const std::string named = "\"" + files.front() + "\"" +
+                                  (files.size() > 1
+                                       ? " (and " + std::to_string(files.size() - 1) + " more)"
+                                       : std::string());
         try {
-            const auto countries = aerolune::design::LoadCountryTable("Data/countries.csv");
-            const aerolune::design::TShippedDivisions divisions("Data/");
-            const aerolune::design::TUserStation u =
-                aerolune::design::ComputeUserStation(args[at + 1], countries, divisions);
+            aerolune::design::TUserStation u;
+            if (aerolune::design::IsIsdLiteInput(files)) {
+                u = aerolune::design::ComputeIsdUserStation(files, ".");
+            } else {
+                if (files.size() > 1)
+                    throw EUsage("compute takes one EPW file, or the ISD-Lite year files "
+                                 "(USAF-WBAN-YEAR.gz) of one station or their folder");
+                const auto countries = aerolune::design::LoadCountryTable("Data/countries.csv");
+                const aerolune::design::TShippedDivisions divisions("Data/");
+                u = aerolune::design::ComputeUserStation(files.front(), countries, divisions);
+            }
             w.ParseRow(aerolune::design::FormatRow(aerolune::design::ShownRow(u)));
         } catch (const aerolune::design::EInputError& e) {
-            throw ECommandFailed(ExitFailed, "\"" + args[at + 1] + "\": " + e.what());
+            throw ECommandFailed(ExitFailed, named + ": " + e.what());
         }
     } else if (cmd == "import") {
         NeedArgs(args, at, 1, "import FILE");
@@ -305,7 +321,9 @@ int Run(const TOptions& o, std::ostream& out) {
     // A file named on the command line is meant from the folder the program
     // was started in; the region files are read from the data folder.
     std::vector<std::string> a = args;
-    if (imports && at + 1 < a.size()) a[at + 1] = fs::absolute(a[at + 1]).string();
+    if (imports)
+        for (std::size_t i = at + 1; i < a.size(); ++i)
+            a[i] = fs::absolute(a[i]).string();
     const fs::path dataDir =
         o.DataDir.empty()
             ? fs::path(DataFolderFor(fs::read_symlink("/proc/self/exe").parent_path().string() + "/"))
