@@ -101,6 +101,17 @@ double Quantile(const std::vector<double>& sorted, double q) {
     return sorted[lo] + (pos - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
 }
 
+// The median of the values and their robust spread (IQR / 1.349, at least
+// OutlierMinSpread); sorts them.
+struct TCentre {
+    double Median, Spread;
+};
+TCentre Centre(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return {Quantile(v, 0.5),
+            std::max(screen::OutlierMinSpread, (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349)};
+}
+
 // The median and robust spread of an element per month and hour of the
 // day, each from the station's usable values of that month at that hour and
 // the hours either side.
@@ -115,11 +126,10 @@ class TClimate {
         for (std::size_t k = 0; k < values.size(); ++k) {
             std::vector<double>& v = values[k];
             if (v.size() < 8) continue;
-            std::sort(v.begin(), v.end());
+            const TCentre c = Centre(v);
             FKnown[k] = true;
-            FMedian[k] = Quantile(v, 0.5);
-            FSpread[k] = std::max(screen::OutlierMinSpread,
-                                  (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349);
+            FMedian[k] = c.Median;
+            FSpread[k] = c.Spread;
         }
     }
 
@@ -430,6 +440,41 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db) {
     }
 }
 
+// Humid spells that leave and come back by a step within an hour, far
+// above the month's usual dew points, the dry bulb not cooling with them:
+// the dew points of the spell go.
+void HumidSpellTest(TSeries& dp, const TSeries& db) {
+    const std::size_t n = dp.Size();
+    std::array<std::vector<double>, 13> values;
+    for (std::size_t i = 0; i < n; ++i)
+        if (dp.Valid(i)) values[static_cast<std::size_t>(dp.Month(i))].push_back(dp.At(i));
+    std::array<std::optional<TCentre>, 13> month;
+    for (std::size_t m = 0; m < 13; ++m)
+        if (values[m].size() >= 8) month[m] = Centre(values[m]);
+    auto far = [&](std::size_t k) {
+        const auto& c = month[static_cast<std::size_t>(dp.Month(k))];
+        if (!dp.Valid(k) || !c) return false;
+        const double d = dp.At(k) - c->Median;
+        return d > screen::HumidSpellLeast && d > screen::HumidSpellZ * c->Spread;
+    };
+    const double step = screen::HumidSpellStep;
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len)
+        for (std::size_t i = 1; i + len < n; ++i) {
+            const std::size_t end = i + len;
+            if (!dp.Valid(i - 1) || !dp.Valid(i) || !dp.Valid(end - 1) || !dp.Valid(end) ||
+                dp.At(i) - dp.At(i - 1) < step || dp.At(end - 1) - dp.At(end) < step)
+                continue;
+            const TBeyond run = Beyond(dp, i, end, 1);
+            if (run.Least < step / 2) continue;
+            bool anyFar = false;
+            for (std::size_t k = i; k < end && !anyFar; ++k)
+                anyFar = far(k);
+            if (!anyFar || Beyond(db, i, end, -1).Most >= run.Least / 2) continue;
+            for (std::size_t k = i; k < end; ++k)
+                dp.Drop(k, CkExcursion);
+        }
+}
+
 // Short upward excursions of the dry bulb that the dew point does not
 // explain as a hot dry gust.
 void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
@@ -454,10 +499,7 @@ void DryAirTest(TSeries& dp, const TSeries& db) {
     for (std::size_t i = 0; i < dp.Size(); ++i)
         if (dp.Valid(i)) v.push_back(dp.At(i));
     if (v.size() < 8) return;
-    std::sort(v.begin(), v.end());
-    const double median = Quantile(v, 0.5);
-    const double spread = std::max(screen::OutlierMinSpread,
-                                   (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349);
+    const auto [median, spread] = Centre(v);
     const double least = std::clamp(screen::DryAirBase - screen::DryAirSlope * median,
                                     screen::DryAirLeastMin, screen::DryAirBase);
     const double floor = median - std::max(least, screen::DryAirZ * spread);
@@ -521,6 +563,7 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     SpikeTest(dp, screen::DewPointStep, false);
     SpikeTest(ws, screen::WindSpeedStep, true); // a lull (the eye of a storm) is real
     DewPointExcursionTest(dp, db);
+    HumidSpellTest(dp, db);
     DryBulbExcursionTest(db, dp);
     PersistenceTest(db, false);
     PersistenceTest(dp, false);

@@ -116,6 +116,17 @@ inline constexpr double InterpTolerance = 0.1, InterpOrdinary = 4, InterpJump = 
 inline constexpr int ExcursionHours = 3, ExcursionHoursLong = 12;
 inline constexpr double DewPointExcursion = 4, DewPointExcursionDown = 8;
 inline constexpr double DryBulbExcursion = 6, ExcursionDryFall = 2;
+// A humid spell: a run of 1 to ExcursionHoursLong hours entered by a rise
+// of HumidSpellStep or more within one hour and left by a fall as large
+// within one hour, every hour of it at least half the step above both
+// neighbours, some hour of it above the median of the month's dew points
+// (all hours) by more than HumidSpellLeast and HumidSpellZ robust spreads
+// of them, the dry bulb not cooling with it (as above). Its dew points go
+// (counted as excursions): a humidity sensor that reads wet for an
+// afternoon. A sea breeze that sets in at once fades over the evening, and
+// where the dew point swings widely from day to day the spell is within
+// the month's range.
+inline constexpr double HumidSpellStep = 3, HumidSpellZ = 2.5, HumidSpellLeast = 3;
 // Dry air: a dew point below a floor set by the station's own humidity: the
 // median of all its dew points less the larger of DryAirZ robust spreads of
 // them (IQR / 1.349 over the year) and a least departure that shrinks as

@@ -190,11 +190,11 @@ TEST(Screening, EachFaultIsCaughtByItsTest) {
          },
          ElDryBulb, CkOutlier, 35},
         // An afternoon's dew point rising smoothly to 33 where it is 22
-        // (11 K up) and falling back: 24, 26.5, 30, 33, 33, 33, 30, 26.5, 24;
-        // the five hours beyond 5 K go.
+        // (11 K up) and falling back: 24, 26.5, 29, 31.5, 33, 31.5, 29, 26.5,
+        // 24; the five hours beyond 5 K go.
         {"humid air far above the month's",
          [](auto& v) {
-             const double dp[] = {24, 26.5, 30, 33, 33, 33, 30, 26.5, 24};
+             const double dp[] = {24, 26.5, 29, 31.5, 33, 31.5, 29, 26.5, 24};
              for (int k = 0; k < 9; ++k)
                  v[static_cast<std::size_t>(108 + k)].DewPoint = dp[k];
          },
@@ -639,4 +639,27 @@ TEST(Screening, CorroborationKeepsRealExtremes) {
         EXPECT_GT(ScreenHours(bad).DroppedTotal(ElDryBulb), 0u) << c.what;
         EXPECT_TRUE(std::isnan(bad[at].DryBulb)) << c.what;
     }
+}
+
+// A humid spell that leaves and comes back by a step is judged against the
+// month's dew points: 3.8 K up for an afternoon's three hours goes where
+// the dew point keeps within a kelvin or so, and stays where it swings by
+// 8 K over the days.
+TEST(Screening, HumidSpellIsJudgedAgainstTheMonth) {
+    auto month = [](double swing) {
+        auto v = Month(3, [swing](int i, THour& h) {
+            h.DryBulb = 29 + Diurnal(i, 4) + Noise(i);
+            h.DewPoint = 16 + swing * std::sin(2 * Pi * i / 144.0) + Noise(i + 5);
+            h.WindSpeed = 4 + Noise(i + 9);
+        });
+        for (int k = 24 * 6 + 12; k < 24 * 6 + 15; ++k)
+            v[static_cast<std::size_t>(k)].DewPoint += 3.8;
+        return v;
+    };
+    std::vector<THour> steady = month(0), swinging = month(8);
+    const TScreenReport r = ScreenHours(steady);
+    EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), 3u);
+    EXPECT_EQ(r.DroppedTotal(ElDewPoint), 3u);
+    EXPECT_TRUE(std::isnan(steady[24 * 6 + 13].DewPoint));
+    EXPECT_EQ(ScreenHours(swinging).DroppedTotal(ElDewPoint), 0u);
 }
