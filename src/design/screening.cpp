@@ -218,9 +218,10 @@ bool ColdAirMass(const TSeries& db, const TClimate& climate, const TClimate& dpC
            dpClimate.Departure(coldest) <= climate.Departure(coldest) / 2;
 }
 
-// The least departures of a far-out value above and below the median.
+// The least departures of a far-out value above and below the median, and
+// below it for a spell that begins or ends abruptly.
 struct TLeast {
-    double Up, Down;
+    double Up, Down, DownAbrupt;
 };
 
 // dewPoint, given for the dry bulb: a cold spell that the air mass explains
@@ -232,11 +233,12 @@ void OutlierTest(TSeries& s, TLeast least, double step, bool needAbrupt,
     std::optional<TClimate> dpClimate;
     if (dewPoint) dpClimate.emplace(*dewPoint);
     // Whether hour i departs by more than z spreads and the least departure
-    // (times share) on its side.
-    auto beyond = [&](std::size_t i, double z, double share) {
+    // (times share) on its side; below only when down is given.
+    auto beyond = [&](std::size_t i, double z, double share, std::optional<double> down) {
         if (!climate.Known(i)) return false;
         const double d = climate.Departure(i);
-        const double leastHere = share * (d >= 0 ? least.Up : least.Down);
+        if (down && d >= 0) return false;
+        const double leastHere = share * (d >= 0 ? least.Up : down.value_or(least.Down));
         return std::fabs(d) > leastHere && std::fabs(d) > z * climate.Spread(i);
     };
     // A spell begins or ends abruptly where the hour outside it is an
@@ -250,27 +252,36 @@ void OutlierTest(TSeries& s, TLeast least, double step, bool needAbrupt,
                                   screen::OutlierOrdinaryZ * climate.Spread(outside);
         return ordinary && std::fabs(s.At(inside) - s.At(outside)) > step;
     };
-    // A spell: consecutive hours beyond the spell threshold, or already
-    // dropped by an earlier test.
-    auto inSpell = [&](std::size_t i) {
-        return s.Dropped(i) || beyond(i, screen::OutlierSpellZ, 0.5);
-    };
-    for (std::size_t i = 0; i < n;) {
-        if (!inSpell(i)) {
-            ++i;
-            continue;
+    // Spells: consecutive hours beyond the spell threshold, or already
+    // dropped. The first pass drops far-out spells (an hour dropped by an
+    // earlier test also makes its spell far out) and any spell that leaves
+    // and comes back abruptly; the second, for least.DownAbrupt, spells
+    // below that begin or end abruptly.
+    auto pass = [&](std::optional<double> down) {
+        auto inSpell = [&](std::size_t i) {
+            return s.Dropped(i) || beyond(i, screen::OutlierSpellZ, 0.5, down);
+        };
+        for (std::size_t i = 0; i < n;) {
+            if (!inSpell(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            bool far = false;
+            for (; end < n && inSpell(end); ++end)
+                far = far || s.Dropped(end) || beyond(end, screen::OutlierZ, 1.0, down);
+            const bool in = i > 0 && abrupt(i, i - 1), out = end < n && abrupt(end - 1, end);
+            if (far && dpClimate && ColdAirMass(s, climate, *dpClimate, i, end)) far = false;
+            const bool drop = down ? far && (in || out)
+                                   : (far && (!needAbrupt || in || out)) || (in && out);
+            if (drop)
+                for (std::size_t k = i; k < end; ++k)
+                    s.Drop(k, CkOutlier);
+            i = end;
         }
-        std::size_t end = i;
-        bool far = false;
-        for (; end < n && inSpell(end); ++end)
-            far = far || s.Dropped(end) || beyond(end, screen::OutlierZ, 1.0);
-        const bool in = i > 0 && abrupt(i, i - 1), out = end < n && abrupt(end - 1, end);
-        if (far && dpClimate && ColdAirMass(s, climate, *dpClimate, i, end)) far = false;
-        if ((far && (!needAbrupt || in || out)) || (in && out))
-            for (std::size_t k = i; k < end; ++k)
-                s.Drop(k, CkOutlier);
-        i = end;
-    }
+    };
+    pass(std::nullopt);
+    if (least.DownAbrupt < least.Down) pass(least.DownAbrupt);
 }
 
 
@@ -533,6 +544,17 @@ void RampTest(TSeries& s) {
         i = e - 1; // a line from a later hour of this one ends where it does
     }
 }
+// The least departure of a far-out cold dry bulb: DryBulbDeparture, less
+// on a humid station (see ColdDepartureBase).
+double ColdDeparture(const TSeries& dp) {
+    std::vector<double> v;
+    v.reserve(dp.Size());
+    for (std::size_t i = 0; i < dp.Size(); ++i)
+        if (dp.Valid(i)) v.push_back(dp.At(i));
+    if (v.size() < 8) return screen::DryBulbDeparture;
+    return std::clamp(screen::ColdDepartureBase - Centre(v).Median, screen::ColdDepartureMin,
+                      screen::DryBulbDeparture);
+}
 } // namespace
 
 std::size_t TScreenReport::Usable(TElement e) const {
@@ -570,11 +592,14 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     PersistenceTest(ws, true);
     DryAirTest(dp, db);
     constexpr double never = std::numeric_limits<double>::infinity();
-    OutlierTest(db, {screen::DryBulbDeparture, screen::DryBulbDeparture}, screen::DryBulbStep,
+    OutlierTest(db, {screen::DryBulbDeparture, screen::DryBulbDeparture, ColdDeparture(dp)},
+                screen::DryBulbStep,
                 false, &dp);
-    OutlierTest(dp, {screen::DewPointDepartureUp, screen::DewPointDepartureDown},
+    OutlierTest(dp,
+                {screen::DewPointDepartureUp, screen::DewPointDepartureDown,
+                 screen::DewPointDepartureDown},
                 screen::DewPointStep, false);
-    OutlierTest(ws, {screen::WindSpeedDeparture, never}, screen::WindSpeedStep, true);
+    OutlierTest(ws, {screen::WindSpeedDeparture, never, never}, screen::WindSpeedStep, true);
     InterpolationTest(db, screen::InterpDeparture, screen::InterpJump, false, &dp, &ws);
     InterpolationTest(dp, screen::InterpDeparture, screen::InterpJump, false);
     InterpolationTest(ws, screen::InterpWindDeparture, screen::InterpWindJump, true);

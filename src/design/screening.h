@@ -76,6 +76,13 @@ inline constexpr double PersistDeparture = 8, PersistZ = 4;
 inline constexpr double OutlierZ = 9, OutlierSpellZ = 4, OutlierOrdinaryZ = 3;
 inline constexpr double OutlierMinSpread = 1.0;
 inline constexpr double DryBulbDeparture = 18, WindSpeedDeparture = 25;
+// A humid station's air cannot turn much colder than usual at once: a dry
+// bulb spell far out below by a least departure of ColdDepartureBase less
+// the median of all the station's dew points, held between
+// ColdDepartureMin and DryBulbDeparture (18 K up to a median dew point of
+// 12 degC, 12 K from 18 degC), is dropped when it begins or ends abruptly
+// (as above); reached and left over hours, a cold surge, it stays.
+inline constexpr double ColdDepartureBase = 30, ColdDepartureMin = 12;
 inline constexpr double DewPointDepartureUp = 10, DewPointDepartureDown = 30;
 // Interpolated excursion: a bad value that a gap filler joined to the
 // ordinary values by straight lines. An extreme hour departs from its

@@ -663,3 +663,24 @@ TEST(Screening, HumidSpellIsJudgedAgainstTheMonth) {
     EXPECT_TRUE(std::isnan(steady[24 * 6 + 13].DewPoint));
     EXPECT_EQ(ScreenHours(swinging).DroppedTotal(ElDewPoint), 0u);
 }
+
+// On a humid station a cold spell 13 K below the usual (short of the 18 K
+// that makes any spell far out) goes when it begins or ends with a jump,
+// as a broken night's values do; the same depth reached and left over
+// hours, a cold surge, stays.
+TEST(Screening, HumidStationsColdSpellGoesWhenItJumps) {
+    auto night = [](bool jumps) {
+        auto v = Tropical();
+        for (int k = 0; k < 24; ++k) {
+            THour& h = v[static_cast<std::size_t>(300 + k)];
+            h.DryBulb -= jumps ? (k < 12 ? 13 : 0) : 13 * Bump(k, 0, 24);
+            h.DewPoint = std::min(h.DewPoint, h.DryBulb);
+        }
+        return v;
+    };
+    std::vector<THour> broken = night(true), surge = night(false);
+    const TScreenReport r = ScreenHours(broken);
+    EXPECT_EQ(DroppedBy(r, ElDryBulb, CkOutlier), 12u);
+    EXPECT_EQ(r.DroppedTotal(ElDryBulb), 12u);
+    EXPECT_EQ(ScreenHours(surge).DroppedTotal(ElDryBulb), 0u);
+}
