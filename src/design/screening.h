@@ -120,7 +120,13 @@ inline constexpr double InterpTolerance = 0.1, InterpOrdinary = 4, InterpJump = 
 // excursion upward: 1 to ExcursionHours hours at least DryBulbExcursion
 // above both neighbours, unless the dew point of the run falls below both
 // its neighbours by ExcursionDryFall or more (a hot dry gust).
+// A run longer than ExcursionHours stays where the wind turns by WindTurn
+// degrees or more as it begins or ends (its first hour against either of
+// the two hours before it, its last against either of the two after it),
+// each hour with a wind of WindTurnSpeed or more: a sea breeze or a front
+// that brings moist air for an afternoon and takes it away again.
 inline constexpr int ExcursionHours = 3, ExcursionHoursLong = 12;
+inline constexpr double WindTurn = 60, WindTurnSpeed = 3;
 inline constexpr double DewPointExcursion = 4, DewPointExcursionDown = 8;
 inline constexpr double DryBulbExcursion = 6, ExcursionDryFall = 2;
 // A humid spell: a run of 1 to ExcursionHoursLong hours entered by a rise

@@ -684,3 +684,27 @@ TEST(Screening, HumidStationsColdSpellGoesWhenItJumps) {
     EXPECT_EQ(r.DroppedTotal(ElDryBulb), 12u);
     EXPECT_EQ(ScreenHours(surge).DroppedTotal(ElDryBulb), 0u);
 }
+
+// Moist air for an evening, 5 K up for seven hours and back within an hour:
+// where the wind turns onshore as it comes and back as it goes, a sea
+// breeze, it stays; with the wind unchanged it is a sensor reading wet.
+TEST(Screening, LongExcursionStaysWhereTheWindTurns) {
+    auto evening = [](bool windTurns) {
+        auto v = Month(3, [](int i, THour& h) {
+            h.DryBulb = 18 + Diurnal(i, 4) + Noise(i);
+            h.DewPoint = 4 + 6 * std::sin(2 * Pi * i / 144.0) + Noise(i + 5);
+            h.WindSpeed = 4 + Noise(i + 9);
+            h.WindDir = 270;
+        });
+        for (int k = 24 * 6 + 15; k < 24 * 6 + 22; ++k) {
+            v[static_cast<std::size_t>(k)].DewPoint += 5;
+            if (windTurns) v[static_cast<std::size_t>(k)].WindDir = 20;
+        }
+        return v;
+    };
+    std::vector<THour> breeze = evening(true), wet = evening(false);
+    EXPECT_EQ(ScreenHours(breeze).DroppedTotal(ElDewPoint), 0u);
+    const TScreenReport r = ScreenHours(wet);
+    EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), 7u);
+    EXPECT_EQ(r.DroppedTotal(ElDewPoint), 7u);
+}
