@@ -4,6 +4,7 @@
 #include "station.h"
 #include "epwreader.h"
 #include "inputfile.h"
+#include "screening.h"
 #include "stationstats.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,16 @@ void BM_ParseEpw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseEpw)->Unit(benchmark::kMillisecond);
+
+// The screening of one station's hours alone (a fresh copy each time).
+void BM_Screening(benchmark::State& state) {
+    const TEpwData d = ParseEpw(ReadInputFile(Fixtures + "/epw/" + FileName));
+    for (auto _ : state) {
+        std::vector<THour> hours = d.Hours;
+        benchmark::DoNotOptimize(ScreenHours(hours).Hours);
+    }
+}
+BENCHMARK(BM_Screening)->Unit(benchmark::kMillisecond);
 
 void BM_DesignValues(benchmark::State& state) {
     const TEpwData d = ParseEpw(ReadInputFile(Fixtures + "/epw/" + FileName));

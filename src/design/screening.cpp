@@ -93,12 +93,28 @@ void SpikeTest(TSeries& s, double step, bool upOnly) {
     }
 }
 
-// The value at fraction q of the sorted values (linear between neighbours).
-double Quantile(const std::vector<double>& sorted, double q) {
-    const double pos = q * static_cast<double>(sorted.size() - 1);
-    const auto lo = static_cast<std::size_t>(std::floor(pos));
-    const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-    return sorted[lo] + (pos - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
+// The median of the values and their robust spread (IQR / 1.349, at least
+// OutlierMinSpread). Each quartile is the value at its fraction of the
+// ordered values, linear between neighbours; only the order statistics it
+// needs are found (the values are reordered).
+struct TCentre {
+    double Median, Spread;
+};
+TCentre Centre(std::vector<double>& v) {
+    const std::size_t n = v.size();
+    auto from = v.begin();
+    auto quantile = [&](double q) {
+        const double pos = q * static_cast<double>(n - 1);
+        const auto lo = static_cast<std::size_t>(std::floor(pos));
+        const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
+        std::nth_element(from, at, v.end());
+        from = at;
+        const double below = *at;
+        const double above = lo + 1 < n ? *std::min_element(at + 1, v.end()) : below;
+        return below + (pos - static_cast<double>(lo)) * (above - below);
+    };
+    const double q1 = quantile(0.25), median = quantile(0.5), q3 = quantile(0.75);
+    return {median, std::max(screen::OutlierMinSpread, (q3 - q1) / 1.349)};
 }
 
 // The median and robust spread of an element per month and hour of the
@@ -115,11 +131,10 @@ class TClimate {
         for (std::size_t k = 0; k < values.size(); ++k) {
             std::vector<double>& v = values[k];
             if (v.size() < 8) continue;
-            std::sort(v.begin(), v.end());
+            const TCentre c = Centre(v);
             FKnown[k] = true;
-            FMedian[k] = Quantile(v, 0.5);
-            FSpread[k] = std::max(screen::OutlierMinSpread,
-                                  (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349);
+            FMedian[k] = c.Median;
+            FSpread[k] = c.Spread;
         }
     }
 
@@ -208,25 +223,25 @@ bool ColdAirMass(const TSeries& db, const TClimate& climate, const TClimate& dpC
            dpClimate.Departure(coldest) <= climate.Departure(coldest) / 2;
 }
 
-// The least departures of a far-out value above and below the median.
+// The least departures of a far-out value above and below the median, and
+// below it for a spell that begins or ends abruptly.
 struct TLeast {
-    double Up, Down;
+    double Up, Down, DownAbrupt;
 };
 
-// dewPoint, given for the dry bulb: a cold spell that the air mass explains
-// (reached smoothly, the dew point falling with it) stays.
-void OutlierTest(TSeries& s, TLeast least, double step, bool needAbrupt,
-                 const TSeries* dewPoint = nullptr) {
+// climate is that of the series; dpClimate, given for the dry bulb, that of
+// the dew point: a cold spell that the air mass explains (reached smoothly,
+// the dew point falling with it) stays.
+void OutlierTest(TSeries& s, const TClimate& climate, TLeast least, double step, bool needAbrupt,
+                 const TClimate* dpClimate = nullptr) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
-    std::optional<TClimate> dpClimate;
-    if (dewPoint) dpClimate.emplace(*dewPoint);
     // Whether hour i departs by more than z spreads and the least departure
-    // (times share) on its side.
-    auto beyond = [&](std::size_t i, double z, double share) {
+    // (times share) on its side; below only when down is given.
+    auto beyond = [&](std::size_t i, double z, double share, std::optional<double> down) {
         if (!climate.Known(i)) return false;
         const double d = climate.Departure(i);
-        const double leastHere = share * (d >= 0 ? least.Up : least.Down);
+        if (down && d >= 0) return false;
+        const double leastHere = share * (d >= 0 ? least.Up : down.value_or(least.Down));
         return std::fabs(d) > leastHere && std::fabs(d) > z * climate.Spread(i);
     };
     // A spell begins or ends abruptly where the hour outside it is an
@@ -240,27 +255,36 @@ void OutlierTest(TSeries& s, TLeast least, double step, bool needAbrupt,
                                   screen::OutlierOrdinaryZ * climate.Spread(outside);
         return ordinary && std::fabs(s.At(inside) - s.At(outside)) > step;
     };
-    // A spell: consecutive hours beyond the spell threshold, or already
-    // dropped by an earlier test.
-    auto inSpell = [&](std::size_t i) {
-        return s.Dropped(i) || beyond(i, screen::OutlierSpellZ, 0.5);
-    };
-    for (std::size_t i = 0; i < n;) {
-        if (!inSpell(i)) {
-            ++i;
-            continue;
+    // Spells: consecutive hours beyond the spell threshold, or already
+    // dropped. The first pass drops far-out spells (an hour dropped by an
+    // earlier test also makes its spell far out) and any spell that leaves
+    // and comes back abruptly; the second, for least.DownAbrupt, spells
+    // below that begin or end abruptly.
+    auto pass = [&](std::optional<double> down) {
+        auto inSpell = [&](std::size_t i) {
+            return s.Dropped(i) || beyond(i, screen::OutlierSpellZ, 0.5, down);
+        };
+        for (std::size_t i = 0; i < n;) {
+            if (!inSpell(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            bool far = false;
+            for (; end < n && inSpell(end); ++end)
+                far = far || s.Dropped(end) || beyond(end, screen::OutlierZ, 1.0, down);
+            const bool in = i > 0 && abrupt(i, i - 1), out = end < n && abrupt(end - 1, end);
+            if (far && dpClimate && ColdAirMass(s, climate, *dpClimate, i, end)) far = false;
+            const bool drop = down ? far && (in || out)
+                                   : (far && (!needAbrupt || in || out)) || (in && out);
+            if (drop)
+                for (std::size_t k = i; k < end; ++k)
+                    s.Drop(k, CkOutlier);
+            i = end;
         }
-        std::size_t end = i;
-        bool far = false;
-        for (; end < n && inSpell(end); ++end)
-            far = far || s.Dropped(end) || beyond(end, screen::OutlierZ, 1.0);
-        const bool in = i > 0 && abrupt(i, i - 1), out = end < n && abrupt(end - 1, end);
-        if (far && dpClimate && ColdAirMass(s, climate, *dpClimate, i, end)) far = false;
-        if ((far && (!needAbrupt || in || out)) || (in && out))
-            for (std::size_t k = i; k < end; ++k)
-                s.Drop(k, CkOutlier);
-        i = end;
-    }
+    };
+    pass(std::nullopt);
+    if (least.DownAbrupt < least.Down) pass(least.DownAbrupt);
 }
 
 
@@ -289,14 +313,12 @@ std::size_t StraightRunEnd(const TSeries& s, std::size_t i, int dir) {
 // by interpolation from a bad value): the hour and the straight runs either
 // side of it are dropped, the ordinary hour at the run's end stays.
 // Upward excursions only when upOnly (wind speed: calms are real).
-// dewPoint and wind, given for the dry bulb, may show the extreme real.
-void InterpolationTest(TSeries& s, double departure, double jump, bool upOnly,
-                       const TSeries* dewPoint = nullptr, const TSeries* wind = nullptr) {
+// climate is that of the series; the dew point's and wind speed's climates,
+// given for the dry bulb, may show the extreme real.
+void InterpolationTest(TSeries& s, const TClimate& climate, double departure, double jump,
+                       bool upOnly, const TClimate* dpClimate = nullptr,
+                       const TClimate* wsClimate = nullptr) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
-    std::optional<TClimate> dpClimate, wsClimate;
-    if (dewPoint) dpClimate.emplace(*dewPoint);
-    if (wind) wsClimate.emplace(*wind);
     auto extreme = [&](std::size_t i) {
         if (!climate.Known(i)) return false;
         const double d = climate.Departure(i);
@@ -390,6 +412,34 @@ TBeyond Beyond(const TSeries& s, std::size_t from, std::size_t to, int side) {
     return most == none ? TBeyond{none, none} : TBeyond{least, most};
 }
 
+// Whether the first hour of [from, to) alone shows that Beyond(s, from, to,
+// side).Least falls short of least: a quick test before the whole run's.
+bool FallsShort(const TSeries& s, std::size_t from, std::size_t to, int side, double least) {
+    if (from == 0 || to >= s.Size() || !s.Valid(from - 1) || !s.Valid(to)) return true;
+    if (!s.Valid(from)) return !s.Dropped(from);
+    const double a = s.At(from - 1), b = s.At(to);
+    return side * (s.At(from) - (side > 0 ? std::max(a, b) : std::min(a, b))) < least;
+}
+
+// Whether the wind turns by WindTurn degrees or more as the run [from, to)
+// begins (its first hour against either of the two hours before it) or as
+// it ends (its last hour against either of the two after it), each hour
+// with a usable direction and a wind of at least WindTurnSpeed: a sea
+// breeze or a front brings its air.
+bool WindTurns(const TSeries& wd, const TSeries& ws, std::size_t from, std::size_t to) {
+    auto usable = [&](std::size_t k) {
+        return k < wd.Size() && wd.Valid(k) && ws.Valid(k) && ws.At(k) >= screen::WindTurnSpeed;
+    };
+    auto turns = [&](std::size_t a, std::size_t b) {
+        if (!usable(a) || !usable(b)) return false;
+        const double d = std::fabs(wd.At(a) - wd.At(b));
+        return std::min(d, 360 - d) >= screen::WindTurn;
+    };
+    const std::size_t last = to - 1;
+    return (from >= 1 && turns(from, from - 1)) || (from >= 2 && turns(from, from - 2)) ||
+           turns(last, to) || turns(last, to + 1);
+}
+
 // The range of the usable dry bulbs of the hours [from - 2, to + 2).
 double DryBulbRange(const TSeries& db, std::size_t from, std::size_t to) {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -401,7 +451,8 @@ double DryBulbRange(const TSeries& db, std::size_t from, std::size_t to) {
 // Short excursions of the dew point with the dry bulb not moving with it,
 // and long ones that leave and come back by a step; the dew points of the
 // run go. Runs of one hour are judged first.
-void DewPointExcursionTest(TSeries& dp, const TSeries& db) {
+void DewPointExcursionTest(TSeries& dp, const TSeries& db, const TSeries& wd,
+                           const TSeries& ws) {
     const std::size_t n = dp.Size();
     for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len) {
         const bool shortRun = len <= static_cast<std::size_t>(screen::ExcursionHours);
@@ -410,24 +461,61 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db) {
             for (int side : {1, -1}) {
                 const double step =
                     side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
-                const TBeyond run = Beyond(dp, i, end, side);
-                if (run.Least < (shortRun ? step : step / 2)) continue;
+                const double least = shortRun ? step : step / 2;
+                if (FallsShort(dp, i, end, side, least)) continue;
                 if (!shortRun && !(dp.Valid(i) && dp.Valid(end - 1) &&
                                    side * (dp.At(i) - dp.At(i - 1)) >= step &&
                                    side * (dp.At(end - 1) - dp.At(end)) >= step))
                     continue;
+                const TBeyond run = Beyond(dp, i, end, side);
+                if (run.Least < least) continue;
                 // The dry bulb moving with it: cooling as the air moistens;
                 // as it dries, changing either way over the run and the
                 // two hours either side of it.
                 const double rise = run.Least;
                 const bool dbMoves = side > 0 ? Beyond(db, i, end, -1).Most >= rise / 2
                                               : DryBulbRange(db, i, end) >= rise / 2;
-                if (dbMoves) continue;
+                if (dbMoves || (!shortRun && WindTurns(wd, ws, i, end))) continue;
                 for (std::size_t k = i; k < end; ++k)
                     dp.Drop(k, CkExcursion);
             }
         }
     }
+}
+
+// Humid spells that leave and come back by a step within an hour, far
+// above the month's usual dew points, the dry bulb not cooling with them:
+// the dew points of the spell go.
+void HumidSpellTest(TSeries& dp, const TSeries& db) {
+    const std::size_t n = dp.Size();
+    std::array<std::vector<double>, 13> values;
+    for (std::size_t i = 0; i < n; ++i)
+        if (dp.Valid(i)) values[static_cast<std::size_t>(dp.Month(i))].push_back(dp.At(i));
+    std::array<std::optional<TCentre>, 13> month;
+    for (std::size_t m = 0; m < 13; ++m)
+        if (values[m].size() >= 8) month[m] = Centre(values[m]);
+    auto far = [&](std::size_t k) {
+        const auto& c = month[static_cast<std::size_t>(dp.Month(k))];
+        if (!dp.Valid(k) || !c) return false;
+        const double d = dp.At(k) - c->Median;
+        return d > screen::HumidSpellLeast && d > screen::HumidSpellZ * c->Spread;
+    };
+    const double step = screen::HumidSpellStep;
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len)
+        for (std::size_t i = 1; i + len < n; ++i) {
+            const std::size_t end = i + len;
+            if (!dp.Valid(i - 1) || !dp.Valid(i) || !dp.Valid(end - 1) || !dp.Valid(end) ||
+                dp.At(i) - dp.At(i - 1) < step || dp.At(end - 1) - dp.At(end) < step)
+                continue;
+            const TBeyond run = Beyond(dp, i, end, 1);
+            if (run.Least < step / 2) continue;
+            bool anyFar = false;
+            for (std::size_t k = i; k < end && !anyFar; ++k)
+                anyFar = far(k);
+            if (!anyFar || Beyond(db, i, end, -1).Most >= run.Least / 2) continue;
+            for (std::size_t k = i; k < end; ++k)
+                dp.Drop(k, CkExcursion);
+        }
 }
 
 // Short upward excursions of the dry bulb that the dew point does not
@@ -437,7 +525,8 @@ void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
     for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHours); ++len)
         for (std::size_t i = 1; i + len < n; ++i) {
             const std::size_t end = i + len;
-            if (Beyond(db, i, end, 1).Least < screen::DryBulbExcursion - 1e-9) continue;
+            const double least = screen::DryBulbExcursion - 1e-9;
+            if (FallsShort(db, i, end, 1, least) || Beyond(db, i, end, 1).Least < least) continue;
             if (Beyond(dp, i, end, -1).Most >= screen::ExcursionDryFall) continue;
             for (std::size_t k = i; k < end; ++k)
                 db.Drop(k, CkExcursion);
@@ -447,17 +536,13 @@ void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
 // Dew points below the floor that the station's own humidity sets, at hours
 // whose dry bulb stays near its median (dry air that sweeps in brings its
 // own temperature: a cold norther, a hot offshore wind).
-void DryAirTest(TSeries& dp, const TSeries& db) {
-    const TClimate dbClimate(db);
+void DryAirTest(TSeries& dp, const TClimate& dbClimate) {
     std::vector<double> v;
     v.reserve(dp.Size());
     for (std::size_t i = 0; i < dp.Size(); ++i)
         if (dp.Valid(i)) v.push_back(dp.At(i));
     if (v.size() < 8) return;
-    std::sort(v.begin(), v.end());
-    const double median = Quantile(v, 0.5);
-    const double spread = std::max(screen::OutlierMinSpread,
-                                   (Quantile(v, 0.75) - Quantile(v, 0.25)) / 1.349);
+    const auto [median, spread] = Centre(v);
     const double least = std::clamp(screen::DryAirBase - screen::DryAirSlope * median,
                                     screen::DryAirLeastMin, screen::DryAirBase);
     const double floor = median - std::max(least, screen::DryAirZ * spread);
@@ -491,6 +576,17 @@ void RampTest(TSeries& s) {
         i = e - 1; // a line from a later hour of this one ends where it does
     }
 }
+// The least departure of a far-out cold dry bulb: DryBulbDeparture, less
+// on a humid station (see ColdDepartureBase).
+double ColdDeparture(const TSeries& dp) {
+    std::vector<double> v;
+    v.reserve(dp.Size());
+    for (std::size_t i = 0; i < dp.Size(); ++i)
+        if (dp.Valid(i)) v.push_back(dp.At(i));
+    if (v.size() < 8) return screen::DryBulbDeparture;
+    return std::clamp(screen::ColdDepartureBase - Centre(v).Median, screen::ColdDepartureMin,
+                      screen::DryBulbDeparture);
+}
 } // namespace
 
 std::size_t TScreenReport::Usable(TElement e) const {
@@ -520,21 +616,37 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     SpikeTest(db, screen::DryBulbStep, false);
     SpikeTest(dp, screen::DewPointStep, false);
     SpikeTest(ws, screen::WindSpeedStep, true); // a lull (the eye of a storm) is real
-    DewPointExcursionTest(dp, db);
+    DewPointExcursionTest(dp, db, wd, ws);
+    HumidSpellTest(dp, db);
     DryBulbExcursionTest(db, dp);
     PersistenceTest(db, false);
     PersistenceTest(dp, false);
     PersistenceTest(ws, true);
-    DryAirTest(dp, db);
+    // The climates of the elements are built where a test needs them and
+    // shared by the tests that follow while the element stays unchanged.
     constexpr double never = std::numeric_limits<double>::infinity();
-    OutlierTest(db, {screen::DryBulbDeparture, screen::DryBulbDeparture}, screen::DryBulbStep,
-                false, &dp);
-    OutlierTest(dp, {screen::DewPointDepartureUp, screen::DewPointDepartureDown},
-                screen::DewPointStep, false);
-    OutlierTest(ws, {screen::WindSpeedDeparture, never}, screen::WindSpeedStep, true);
-    InterpolationTest(db, screen::InterpDeparture, screen::InterpJump, false, &dp, &ws);
-    InterpolationTest(dp, screen::InterpDeparture, screen::InterpJump, false);
-    InterpolationTest(ws, screen::InterpWindDeparture, screen::InterpWindJump, true);
+    {
+        const TClimate dbClimate(db);
+        DryAirTest(dp, dbClimate);
+        const TClimate dpClimate(dp);
+        OutlierTest(db, dbClimate,
+                    {screen::DryBulbDeparture, screen::DryBulbDeparture, ColdDeparture(dp)},
+                    screen::DryBulbStep, false, &dpClimate);
+        OutlierTest(dp, dpClimate,
+                    {screen::DewPointDepartureUp, screen::DewPointDepartureDown,
+                     screen::DewPointDepartureDown},
+                    screen::DewPointStep, false);
+    }
+    OutlierTest(ws, TClimate(ws), {screen::WindSpeedDeparture, never, never},
+                screen::WindSpeedStep, true);
+    {
+        const TClimate dbClimate(db), dpClimate(dp), wsClimate(ws);
+        InterpolationTest(db, dbClimate, screen::InterpDeparture, screen::InterpJump, false,
+                          &dpClimate, &wsClimate);
+        InterpolationTest(dp, dpClimate, screen::InterpDeparture, screen::InterpJump, false);
+        InterpolationTest(ws, wsClimate, screen::InterpWindDeparture, screen::InterpWindJump,
+                          true);
+    }
     RampTest(db);
     RampTest(dp);
     // A dew point well above a dry bulb that passed its own tests: the

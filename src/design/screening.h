@@ -76,6 +76,13 @@ inline constexpr double PersistDeparture = 8, PersistZ = 4;
 inline constexpr double OutlierZ = 9, OutlierSpellZ = 4, OutlierOrdinaryZ = 3;
 inline constexpr double OutlierMinSpread = 1.0;
 inline constexpr double DryBulbDeparture = 18, WindSpeedDeparture = 25;
+// A humid station's air cannot turn much colder than usual at once: a dry
+// bulb spell far out below by a least departure of ColdDepartureBase less
+// the median of all the station's dew points, held between
+// ColdDepartureMin and DryBulbDeparture (18 K up to a median dew point of
+// 12 degC, 12 K from 18 degC), is dropped when it begins or ends abruptly
+// (as above); reached and left over hours, a cold surge, it stays.
+inline constexpr double ColdDepartureBase = 30, ColdDepartureMin = 12;
 inline constexpr double DewPointDepartureUp = 10, DewPointDepartureDown = 30;
 // Interpolated excursion: a bad value that a gap filler joined to the
 // ordinary values by straight lines. An extreme hour departs from its
@@ -113,9 +120,26 @@ inline constexpr double InterpTolerance = 0.1, InterpOrdinary = 4, InterpJump = 
 // excursion upward: 1 to ExcursionHours hours at least DryBulbExcursion
 // above both neighbours, unless the dew point of the run falls below both
 // its neighbours by ExcursionDryFall or more (a hot dry gust).
+// A run longer than ExcursionHours stays where the wind turns by WindTurn
+// degrees or more as it begins or ends (its first hour against either of
+// the two hours before it, its last against either of the two after it),
+// each hour with a wind of WindTurnSpeed or more: a sea breeze or a front
+// that brings moist air for an afternoon and takes it away again.
 inline constexpr int ExcursionHours = 3, ExcursionHoursLong = 12;
+inline constexpr double WindTurn = 60, WindTurnSpeed = 3;
 inline constexpr double DewPointExcursion = 4, DewPointExcursionDown = 8;
 inline constexpr double DryBulbExcursion = 6, ExcursionDryFall = 2;
+// A humid spell: a run of 1 to ExcursionHoursLong hours entered by a rise
+// of HumidSpellStep or more within one hour and left by a fall as large
+// within one hour, every hour of it at least half the step above both
+// neighbours, some hour of it above the median of the month's dew points
+// (all hours) by more than HumidSpellLeast and HumidSpellZ robust spreads
+// of them, the dry bulb not cooling with it (as above). Its dew points go
+// (counted as excursions): a humidity sensor that reads wet for an
+// afternoon. A sea breeze that sets in at once fades over the evening, and
+// where the dew point swings widely from day to day the spell is within
+// the month's range.
+inline constexpr double HumidSpellStep = 3, HumidSpellZ = 2.5, HumidSpellLeast = 3;
 // Dry air: a dew point below a floor set by the station's own humidity: the
 // median of all its dew points less the larger of DryAirZ robust spreads of
 // them (IQR / 1.349 over the year) and a least departure that shrinks as

@@ -190,11 +190,11 @@ TEST(Screening, EachFaultIsCaughtByItsTest) {
          },
          ElDryBulb, CkOutlier, 35},
         // An afternoon's dew point rising smoothly to 33 where it is 22
-        // (11 K up) and falling back: 24, 26.5, 30, 33, 33, 33, 30, 26.5, 24;
-        // the five hours beyond 5 K go.
+        // (11 K up) and falling back: 24, 26.5, 29, 31.5, 33, 31.5, 29, 26.5,
+        // 24; the five hours beyond 5 K go.
         {"humid air far above the month's",
          [](auto& v) {
-             const double dp[] = {24, 26.5, 30, 33, 33, 33, 30, 26.5, 24};
+             const double dp[] = {24, 26.5, 29, 31.5, 33, 31.5, 29, 26.5, 24};
              for (int k = 0; k < 9; ++k)
                  v[static_cast<std::size_t>(108 + k)].DewPoint = dp[k];
          },
@@ -639,4 +639,72 @@ TEST(Screening, CorroborationKeepsRealExtremes) {
         EXPECT_GT(ScreenHours(bad).DroppedTotal(ElDryBulb), 0u) << c.what;
         EXPECT_TRUE(std::isnan(bad[at].DryBulb)) << c.what;
     }
+}
+
+// A humid spell that leaves and comes back by a step is judged against the
+// month's dew points: 3.8 K up for an afternoon's three hours goes where
+// the dew point keeps within a kelvin or so, and stays where it swings by
+// 8 K over the days.
+TEST(Screening, HumidSpellIsJudgedAgainstTheMonth) {
+    auto month = [](double swing) {
+        auto v = Month(3, [swing](int i, THour& h) {
+            h.DryBulb = 29 + Diurnal(i, 4) + Noise(i);
+            h.DewPoint = 16 + swing * std::sin(2 * Pi * i / 144.0) + Noise(i + 5);
+            h.WindSpeed = 4 + Noise(i + 9);
+        });
+        for (int k = 24 * 6 + 12; k < 24 * 6 + 15; ++k)
+            v[static_cast<std::size_t>(k)].DewPoint += 3.8;
+        return v;
+    };
+    std::vector<THour> steady = month(0), swinging = month(8);
+    const TScreenReport r = ScreenHours(steady);
+    EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), 3u);
+    EXPECT_EQ(r.DroppedTotal(ElDewPoint), 3u);
+    EXPECT_TRUE(std::isnan(steady[24 * 6 + 13].DewPoint));
+    EXPECT_EQ(ScreenHours(swinging).DroppedTotal(ElDewPoint), 0u);
+}
+
+// On a humid station a cold spell 13 K below the usual (short of the 18 K
+// that makes any spell far out) goes when it begins or ends with a jump,
+// as a broken night's values do; the same depth reached and left over
+// hours, a cold surge, stays.
+TEST(Screening, HumidStationsColdSpellGoesWhenItJumps) {
+    auto night = [](bool jumps) {
+        auto v = Tropical();
+        for (int k = 0; k < 24; ++k) {
+            THour& h = v[static_cast<std::size_t>(300 + k)];
+            h.DryBulb -= jumps ? (k < 12 ? 13 : 0) : 13 * Bump(k, 0, 24);
+            h.DewPoint = std::min(h.DewPoint, h.DryBulb);
+        }
+        return v;
+    };
+    std::vector<THour> broken = night(true), surge = night(false);
+    const TScreenReport r = ScreenHours(broken);
+    EXPECT_EQ(DroppedBy(r, ElDryBulb, CkOutlier), 12u);
+    EXPECT_EQ(r.DroppedTotal(ElDryBulb), 12u);
+    EXPECT_EQ(ScreenHours(surge).DroppedTotal(ElDryBulb), 0u);
+}
+
+// Moist air for an evening, 5 K up for seven hours and back within an hour:
+// where the wind turns onshore as it comes and back as it goes, a sea
+// breeze, it stays; with the wind unchanged it is a sensor reading wet.
+TEST(Screening, LongExcursionStaysWhereTheWindTurns) {
+    auto evening = [](bool windTurns) {
+        auto v = Month(3, [](int i, THour& h) {
+            h.DryBulb = 18 + Diurnal(i, 4) + Noise(i);
+            h.DewPoint = 4 + 6 * std::sin(2 * Pi * i / 144.0) + Noise(i + 5);
+            h.WindSpeed = 4 + Noise(i + 9);
+            h.WindDir = 270;
+        });
+        for (int k = 24 * 6 + 15; k < 24 * 6 + 22; ++k) {
+            v[static_cast<std::size_t>(k)].DewPoint += 5;
+            if (windTurns) v[static_cast<std::size_t>(k)].WindDir = 20;
+        }
+        return v;
+    };
+    std::vector<THour> breeze = evening(true), wet = evening(false);
+    EXPECT_EQ(ScreenHours(breeze).DroppedTotal(ElDewPoint), 0u);
+    const TScreenReport r = ScreenHours(wet);
+    EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), 7u);
+    EXPECT_EQ(r.DroppedTotal(ElDewPoint), 7u);
 }
