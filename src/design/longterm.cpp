@@ -488,7 +488,8 @@ void AddScreenReport(TScreenReport& to, const TScreenReport& from) {
 }
 
 TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes,
-                                TStationRecord& row) {
+                                TStationRecord& row,
+                                const std::function<void(int done, int total)>& yearDone) {
     std::sort(files.begin(), files.end(),
               [](const TIsdYearFile& a, const TIsdYearFile& b) { return a.Year < b.Year; });
     TLongTermResult out;
@@ -507,7 +508,10 @@ TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinut
         }
         return h->second.Skipped ? nullptr : &h->second;
     };
+    int done = 0;
     for (const auto& [year, path] : paths) {
+        if (yearDone && done > 0) yearDone(done, static_cast<int>(paths.size()));
+        ++done;
         const TIsdYear* own = yearOf(year);
         while (!held.empty() && held.begin()->first < year - 1)
             held.erase(held.begin());
@@ -538,6 +542,7 @@ TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinut
         out.Years.push_back(year);
         if (humid) ++out.HumidityYears;
     }
+    if (yearDone) yearDone(done, static_cast<int>(paths.size()));
     stats.Compute(row);
     return out;
 }

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -153,9 +154,11 @@ struct TLongTermResult {
 // while it or a neighbouring year is worked on (a local year takes hours
 // from the UTC files either side), so memory stays flat in the years. The
 // design values go into row (its fields from Period on; Period = usable
-// years), at its StdP.
+// years), at its StdP. yearDone, when given, is called after each year with
+// the number of years worked on and of all years; it may throw to stop.
 TLongTermResult ComputeLongTerm(std::vector<TIsdYearFile> files, int offsetMinutes,
-                                TStationRecord& row);
+                                TStationRecord& row,
+                                const std::function<void(int done, int total)>& yearDone = {});
 
 // Adds the counts of one screening report to another.
 void AddScreenReport(TScreenReport& to, const TScreenReport& from);

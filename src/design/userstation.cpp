@@ -2,10 +2,17 @@
 
 #include "epwreader.h"
 #include "inputfile.h"
+#include "isddescription.h"
+#include "isdlite.h"
+#include "isdstations.h"
+#include "numconv.h"
+#include "weather.h"
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace aerolune::design {
@@ -46,7 +53,219 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace fs = std::filesystem;
+
+// The divisions of the typical-year set, with the place lists of the
+// long-term set for the countries that only it has.
+class TAppDivisions : public TDivisionLookup {
+  public:
+    explicit TAppDivisions(const fs::path& appDir)
+        : FTypical((appDir / "Data").string() + "/"), FLongTermDir(appDir / "LongTerm"),
+          FTypicalDir(appDir / "Data") {
+        if (fs::is_regular_file(FLongTermDir / "divisions.csv"))
+            FLongTerm = std::make_unique<TShippedDivisions>(FLongTermDir.string() + "/");
+    }
+    std::string DivisionName(const std::string& code) const override {
+        return FTypical.DivisionName(code);
+    }
+    std::string DivisionNamed(const std::string& iso2, const std::string& Name) const override {
+        return FTypical.DivisionNamed(iso2, Name);
+    }
+    std::string NearestDivision(const std::string& iso2, double lat, double lon,
+                                double MaxKm) const override {
+        std::error_code ec;
+        if (FLongTerm && !fs::is_regular_file(FTypicalDir / "Places" / (iso2 + ".csv"), ec) &&
+            fs::is_regular_file(FLongTermDir / "Places" / (iso2 + ".csv"), ec))
+            return FLongTerm->NearestDivision(iso2, lat, lon, MaxKm);
+        return FTypical.NearestDivision(iso2, lat, lon, MaxKm);
+    }
+
+  private:
+    TShippedDivisions FTypical;
+    std::unique_ptr<TShippedDivisions> FLongTerm;
+    fs::path FLongTermDir, FTypicalDir;
+};
+
+// The UTC offsets of the typical-year stations of a country, from the rows
+// of the typical-year set (a row keeps its weather file's offset).
+std::vector<TKnownOffset> RowOffsets(const fs::path& dataDir, const std::string& rowCountry) {
+    std::vector<TKnownOffset> out;
+    std::vector<std::string> f;
+    for (int region = 1; region <= 7; ++region) {
+        const fs::path file = dataDir / ("region" + std::to_string(region) + ".csv");
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        std::string text;
+        try {
+            text = ReadInputFile(file.string(), 64u << 20);
+        } catch (const EInputError&) {
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            SplitRow(text.substr(at, end - at), ',', f);
+            at = end + 1;
+            double lat = 0, lon = 0, utc = 0;
+            if (f.size() > 9 && f[1] == rowCountry && TryStrToFloat(f[5], lat) &&
+                TryStrToFloat(f[6], lon) && TryStrToFloat(f[9], utc))
+                out.push_back({lat, lon, static_cast<int>(std::lround(utc * 60))});
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+bool IsIsdLiteInput(const std::vector<std::string>& paths) {
+    for (const auto& p : paths) {
+        std::error_code ec;
+        std::string id;
+        int year = 0;
+        if (fs::is_directory(p, ec) || ParseIsdFileName(p, id, year)) return true;
+    }
+    return false;
+}
+
+std::vector<TIsdYearFile> IsdYearFiles(const std::vector<std::string>& paths,
+                                       std::string& Station) {
+    Station.clear();
+    std::map<int, std::string> byYear;
+    std::string firstFile;
+    auto add = [&](const std::string& path) {
+        std::string id;
+        int year = 0;
+        ParseIsdFileName(path, id, year);
+        if (Station.empty()) {
+            Station = id;
+            firstFile = BaseName(path);
+        } else if (id != Station) {
+            throw EInputError("the files are of two stations, " + Station + " (" + firstFile +
+                              ") and " + id + " (" + BaseName(path) +
+                              "); give the year files of one station");
+        }
+        const auto [it, added] = byYear.emplace(year, path);
+        if (!added && fs::path(it->second) != fs::path(path))
+            throw EInputError("two files of the year " + std::to_string(year) + ": " + it->second +
+                              " and " + path);
+    };
+    for (const auto& p : paths) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            std::vector<std::string> names;
+            fs::directory_iterator it(p, ec);
+            if (ec) throw EInputError("cannot read the folder " + p + " (" + ec.message() + ")");
+            for (const auto& e : it) {
+                std::string id;
+                int year = 0;
+                const std::string n = e.path().filename().string();
+                if (ParseIsdFileName(n, id, year) && e.is_regular_file(ec))
+                    names.push_back(e.path().string());
+            }
+            if (names.empty())
+                throw EInputError("no ISD-Lite year files (USAF-WBAN-YEAR.gz) in the folder " + p);
+            std::sort(names.begin(), names.end());
+            for (const auto& n : names)
+                add(n);
+        } else if (!fs::is_regular_file(p, ec)) {
+            throw EInputError("cannot read " + p + " (no such file)");
+        } else {
+            std::string id;
+            int year = 0;
+            if (!ParseIsdFileName(p, id, year))
+                throw EInputError(BaseName(p) +
+                                  " is not an ISD-Lite year file (its name is not "
+                                  "USAF-WBAN-YEAR.gz)");
+            add(p);
+        }
+    }
+    if (byYear.empty()) throw EInputError("no ISD-Lite year files given");
+    std::vector<TIsdYearFile> out;
+    for (const auto& [year, path] : byYear)
+        out.push_back({year, path});
+    return out;
+}
+
+TUserStation ComputeIsdUserStation(const std::vector<std::string>& paths,
+                                   const std::string& AppDir, const TProgressFn& progress,
+                                   const std::string& ZoneInfoDir) {
+    auto step = [&](int percent, const std::string& what) {
+        if (progress && !progress(percent, what)) throw EStopped();
+    };
+    step(0, "Finding the year files");
+    std::string id;
+    const std::vector<TIsdYearFile> files = IsdYearFiles(paths, id);
+
+    step(2, "Reading NOAA's station list");
+    const fs::path app(AppDir);
+    const auto countries = LoadCountryTable((app / "Data" / "countries.csv").string());
+    const TAppDivisions divisions(app);
+    const auto history = LoadIsdHistory((app / "ISD" / "isd-history.csv.xz").string());
+    step(6, "Placing the station");
+    const TCountryOutlines outlines((app / "ISD" / "countries-50m.json.xz").string(),
+                                    LoadIsoNumeric((app / "ISD").string()));
+    const auto zones = LoadZoneTab((fs::path(ZoneInfoDir) / "zone.tab").string());
+    TIsdDescriber describer(history, outlines, countries, zones, ZoneInfoDir,
+                            [&](const std::string& iso3) {
+                                const auto c = countries.find(iso3);
+                                return c == countries.end()
+                                           ? std::vector<TKnownOffset>()
+                                           : RowOffsets(app / "Data", c->second.RowName);
+                            });
+    TUserStation u;
+    int offset = 0;
+    const std::string why = describer.Describe(id, u.Station, offset);
+    if (!why.empty()) throw EInputError("station " + id + ": " + why);
+
+    const int total = static_cast<int>(files.size());
+    step(10, "Reading and screening the year " + std::to_string(files.front().Year));
+    u.LongTerm = ComputeLongTerm(files, offset, u.Station.Row, [&](int done, int all) {
+        const int at = std::min(done, all - 1);
+        step(10 + 85 * done / std::max(1, all),
+             done < all ? "Reading and screening the year " + std::to_string(files[static_cast<std::size_t>(at)].Year) + " (" +
+                              std::to_string(done + 1) + " of " + std::to_string(total) + ")"
+                        : "Computing the design conditions");
+    });
+    const TLongTermResult& r = u.LongTerm;
+    if (static_cast<int>(r.Years.size()) < longterm::MinYears) {
+        std::string reason = std::to_string(r.Years.size()) + " usable years of " +
+                             std::to_string(files.size()) + "; at least " +
+                             std::to_string(longterm::MinYears) + " needed";
+        for (const auto& [year, yearWhy] : r.LeftOut)
+            reason += "; " + std::to_string(year) + " left out: " + yearWhy;
+        throw EInputError(reason);
+    }
+    for (const auto& f : files)
+        u.IsdFiles.push_back(BaseName(f.Path));
+    u.Station.Screen = r.Screen;
+    u.Station.FirstYear = r.FirstYear();
+    u.Station.LastYear = r.LastYear();
+    u.Station.FileName = u.IsdFiles.size() == 1
+                             ? u.IsdFiles.front()
+                             : u.IsdFiles.front() + " to " + u.IsdFiles.back();
+    const TStationRecord& row = u.Station.Row;
+    u.Location.City = row.Station;
+    u.Location.State = u.Station.EpwState;
+    u.Location.WMO = row.WMONumber;
+    u.Location.Latitude = row.Latitude;
+    u.Location.Longitude = row.Longitude;
+    u.Location.TimeZone = row.UTC;
+    u.Location.Elevation = row.Elevation;
+    u.Location.Source = "NOAA ISD-Lite";
+    for (const auto& [iso3, c] : countries)
+        if (c.Iso2 == u.Station.Iso2) u.CountryCode = iso3;
+    u.Location.Country = u.CountryCode;
+    u.CountryKnown = true;
+    u.WmoKnown = !row.WMONumber.empty();
+    u.Station.Row.ProvState = ProvStateOf(u.Station, divisions);
+    u.Hours = r.Screen.Hours;
+    u.Years = static_cast<int>(r.Years.size());
+    u.FirstCalendarYear = r.FirstYear();
+    u.LastCalendarYear = r.LastYear();
+    step(100, "Done");
+    return u;
+}
 
 std::string EpwTextFromZip(const std::string& zipBytes, std::string& Member) {
     zip_error_t err;

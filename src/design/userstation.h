@@ -5,6 +5,7 @@
 #pragma once
 
 #include "inputfile.h"
+#include "longterm.h"
 #include "provstate.h"
 #include "station.h"
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace aerolune::design {
 
@@ -39,6 +41,11 @@ struct TUserStation {
     std::size_t Hours = 0;
     int Years = 0;
     int FirstCalendarYear = 0, LastCalendarYear = 0;
+    // Of ISD-Lite year files (IsdFiles not empty): the files' names in year
+    // order, and the account of their years (used, left out and why, reader
+    // errors, screening counts).
+    std::vector<std::string> IsdFiles;
+    TLongTermResult LongTerm;
 };
 
 // Progress of ComputeUserStation: the share done (0 to 100) and what is being
@@ -60,6 +67,34 @@ TUserStation ComputeUserStation(const std::string& path,
                                 const TDivisionLookup& divisions,
                                 const TProgressFn& progress = {});
 
+// The year files of the ISD-Lite station the paths give: files named
+// USAF-WBAN-YEAR.gz, or folders holding them (their other files are passed
+// over), in year order; Station gets USAF-WBAN. Throws EInputError with the
+// reason: a path that cannot be read, a file of another name, a folder
+// without year files, files of two stations (naming both) or two files of
+// one year.
+std::vector<TIsdYearFile> IsdYearFiles(const std::vector<std::string>& paths,
+                                       std::string& Station);
+
+// Whether the paths are meant as ISD-Lite year files: a folder, or a file
+// named USAF-WBAN-YEAR.gz.
+bool IsIsdLiteInput(const std::vector<std::string>& paths);
+
+// Reads and computes the station of one ISD station's year files (as
+// IsdYearFiles takes them) by the long-term method, described as the
+// long-term set describes its stations. AppDir is the folder the program's
+// data lies in: Data/ (country table, divisions and places, and the
+// typical-year rows whose UTC offsets stand for the weather files'), LongTerm/
+// (places of its countries) and ISD/ (NOAA's station list
+// isd-history.csv.xz, the country outlines countries-50m.json.xz and
+// iso_3166-1.json); ZoneInfoDir the time-zone database. Progress as
+// ComputeUserStation's (EStopped when stopped). Throws EInputError with the
+// reason, for a station with too few usable years the builder's LEFTOUT.csv
+// text followed by why each year was left out.
+TUserStation ComputeIsdUserStation(const std::vector<std::string>& paths,
+                                   const std::string& AppDir, const TProgressFn& progress = {},
+                                   const std::string& ZoneInfoDir = "/usr/share/zoneinfo");
+
 // Gives a station the country the user chose (its region and state or
 // province follow from it).
 void ChooseCountry(TUserStation& u, const TCountry& country, const TDivisionLookup& divisions);
@@ -68,7 +103,8 @@ void ChooseCountry(TUserStation& u, const TCountry& country, const TDivisionLook
 // a WMO number or country the file lacks reads "unknown" (region 0).
 TStationRecord ShownRow(const TUserStation& u);
 
-// "2019", "2004 to 2018" or "" when the file gives no years.
+// "2019", "2004 to 2018" or "" when the file gives no years. For ISD-Lite
+// years, the first and last year used.
 std::string CalendarYears(const TUserStation& u);
 
 // The line of a SOURCES.csv for a user's station: region, country, station,

@@ -6,6 +6,7 @@
 #include "consistency.h"
 #include "datafolder.h"
 #include "inputfile.h"
+#include "isddescription.h"
 #include "isdlite.h"
 #include "isdstations.h"
 #include "longterm.h"
@@ -74,10 +75,6 @@ std::map<std::pair<std::string, std::string>, TSourceInfo> LoadIsdSources(const 
 
 // Standard UTC offsets (minutes) of the typical-year weather files of one
 // country, from their LOCATION lines, with their positions.
-struct TKnownOffset {
-    double Latitude = 0, Longitude = 0;
-    int Minutes = 0;
-};
 std::vector<TKnownOffset> EpwOffsets(const std::string& epwDir, const std::string& iso3) {
     std::vector<TKnownOffset> out;
     if (epwDir.empty() || !fs::is_directory(epwDir)) return out;
@@ -151,8 +148,8 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
         }
 
         // Describe each station (one thread: the time zone is looked up through TZ).
-        std::map<std::string, int> zoneOffsets;
-        std::map<std::string, std::vector<TKnownOffset>> epwOffsets;
+        TIsdDescriber describer(history, outlines, countries, zones, o.ZoneInfoDir,
+                                [&](const std::string& iso3) { return EpwOffsets(o.EpwDir, iso3); });
         for (const auto& [id, ys] : years) {
             TStationInput& in = inputs[id];
             in.Id = id;
@@ -169,91 +166,12 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
                 };
                 return rank(a) < rank(b);
             });
-            const auto h = history.find(id);
-            if (h == history.end()) {
-                in.Why = "not in NOAA's station list";
-                continue;
-            }
-            TIsdStationInfo info = h->second;
-            // An entry without elevation takes it from another entry of the
-            // same USAF id at the same position (the list repeats a station
-            // under a new WBAN number).
-            for (auto i = history.lower_bound(id.substr(0, 6));
-                 !info.HasElevation && i != history.end() && i->first.compare(0, 6, id, 0, 6) == 0;
-                 ++i)
-                if (i->second.HasElevation && i->second.HasPosition && info.HasPosition &&
-                    std::fabs(i->second.Latitude - info.Latitude) < 0.01 &&
-                    std::fabs(i->second.Longitude - info.Longitude) < 0.01) {
-                    info.Elevation = i->second.Elevation;
-                    info.HasElevation = true;
-                }
-            if (!info.HasPosition || !info.HasElevation) {
-                in.Why = "no position or elevation in NOAA's station list";
+            const std::string why = describer.Describe(id, in.Station, in.Offset);
+            if (!why.empty()) {
+                in.Why = why;
                 continue;
             }
             TStation& s = in.Station;
-            s.FileName = id;
-            s.Iso2 = outlines.CountryAt(info.Latitude, info.Longitude);
-            const TCountry* country = nullptr;
-            for (const auto& [iso3, c] : countries)
-                if (c.Iso2 == s.Iso2) country = &c;
-            if (country == nullptr) {
-                in.Why = "no country with a WMO region at its position";
-                continue;
-            }
-            // The standard offset: the country's where all its zones share
-            // one; else that of the nearest typical-year station of the
-            // country within 250 km; else that of the country's zone whose
-            // principal place is nearest.
-            std::set<int> offsets;
-            for (const auto& z : zones)
-                if (z.Iso2 == s.Iso2) {
-                    auto k = zoneOffsets.find(z.Name);
-                    if (k == zoneOffsets.end())
-                        k = zoneOffsets
-                                .emplace(z.Name, StandardOffsetMinutes(z.Name, o.ZoneInfoDir))
-                                .first;
-                    offsets.insert(k->second);
-                }
-            if (offsets.empty()) {
-                in.Why = "no time zone for its country " + s.Iso2;
-                continue;
-            }
-            if (offsets.size() == 1) {
-                in.Offset = *offsets.begin();
-            } else {
-                auto known = epwOffsets.find(country->Iso3);
-                if (known == epwOffsets.end())
-                    known = epwOffsets.emplace(country->Iso3, EpwOffsets(o.EpwDir, country->Iso3))
-                                .first;
-                double bestKm = 250;
-                bool found = false;
-                for (const auto& k : known->second) {
-                    const double km =
-                        DistanceKm(info.Latitude, info.Longitude, k.Latitude, k.Longitude);
-                    if (km < bestKm) bestKm = km, in.Offset = k.Minutes, found = true;
-                }
-                if (!found)
-                    in.Offset =
-                        zoneOffsets.at(ZoneOf(zones, s.Iso2, info.Latitude, info.Longitude));
-            }
-            s.EpwState = s.Iso2 == "US" ? CleanText(info.State) : std::string();
-            TStationRecord& r = s.Row;
-            // Hawaii lies in the South-West Pacific, the rest of the country does not.
-            r.Region = s.Iso2 == "US" && info.State == "HI" ? 5 : country->Region;
-            r.Country = country->RowName;
-            r.Station = IsdStationName(info.Name);
-            r.WMONumber = WmoOfUsaf(id.substr(0, 6));
-            r.Latitude = info.Latitude;
-            r.Longitude = info.Longitude;
-            r.Elevation = WholeMetres(info.Elevation);
-            r.StdP = StandardPressure(r.Elevation);
-            r.UTC = in.Offset / 60.0;
-            r.TimeZone = TimeZoneCode(r.UTC);
-            if (r.Station.empty() || std::isnan(r.StdP)) {
-                in.Why = "no name or an elevation out of range in NOAA's station list";
-                continue;
-            }
             std::vector<std::string> tags;
             for (const auto& f : in.Folders) {
                 for (const auto& folder : IsdFolders)
