@@ -224,16 +224,4 @@ std::string CheckStationListBody(std::string_view text) {
     return why;
 }
 
-std::string LatestEndDate(std::string_view text) {
-    std::string latest;
-    ForEachLine(text, [&](std::string_view line) {
-        const std::vector<std::string_view> f = QuotedFields(line);
-        if (f.size() == 11 && f[10].size() == 8 && std::all_of(f[10].begin(), f[10].end(), IsDigit) &&
-            f[10] > latest)
-            latest = f[10];
-        return true;
-    });
-    return latest;
-}
-
 } // namespace aerolune::download

@@ -52,8 +52,4 @@ namespace aerolune::download {
 // otherwise the reason.
 std::string CheckStationListBody(std::string_view text);
 
-// The latest END date ("YYYYMMDD") of a station list's lines, or "" when
-// none: of two lists, the one with the later date is the newer.
-std::string LatestEndDate(std::string_view text);
-
 } // namespace aerolune::download

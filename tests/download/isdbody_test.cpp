@@ -1,5 +1,6 @@
 // The checks made before a request is sent and before a body enters the cache.
 #include "isdbody.h"
+#include "isdhistory.h"
 #include "isdlite.h"
 #include "isdserver.h"
 
@@ -130,8 +131,8 @@ TEST(StationList, HeaderAndStationLinesOnly) {
     const std::string a = R"("725650","03017","DENVER INTL AP","US","CO","KDEN","+39.833","-104.650","+1650.2","19940718","20250102")";
     const std::string b = R"("A00002","63897","X, Y","US","","","+00.000","+000.000","+0.0","20060101","20251231")";
     EXPECT_EQ(CheckStationListBody(header + "\n" + a + "\r\n" + b + "\n"), "");
-    EXPECT_EQ(LatestEndDate(header + "\n" + a + "\n" + b + "\n"), "20251231");
-    EXPECT_EQ(LatestEndDate(header + "\n"), "");
+    EXPECT_EQ(aerolune::design::LatestEndDate(header + "\n" + a + "\n" + b + "\n"), "20251231");
+    EXPECT_EQ(aerolune::design::LatestEndDate(header + "\n"), "");
     EXPECT_NE(CheckStationListBody(header + "\n"), "");
     EXPECT_NE(CheckStationListBody("<html>\n" + a + "\n"), "");
     EXPECT_EQ(CheckStationListBody(header + "\n" + a + "\n\"../../x\",\"1\"\n"), "line 3 is not a station of the list");
