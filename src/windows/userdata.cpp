@@ -395,6 +395,14 @@ void TUserData::ShowKept(int RecNo) {
     Show(k.Row, KeptOrigin(k), KeptSource(k), RecNo - 1);
 }
 
+void TUserData::ShowComputed(const design::TUserStation& Station, const std::string& Origin,
+                             const std::string& Source, const std::string& SourceLine) {
+    Show(design::FormatRow(design::ShownRow(Station)), Origin, Source, -1);
+    if (!FShown) return;
+    FShown->SourceLine = SourceLine;
+    if (StationsChanged) StationsChanged();
+}
+
 std::vector<TMapStation> TUserData::OwnMapStations() const {
     std::vector<TMapStation> out;
     std::vector<TKeptStation> list;
