@@ -28,6 +28,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -361,6 +364,10 @@ void TNoaaDialog::Start() {
 
     QPointer<TNoaaDialog> self = this;
     FThread = QThread::create([run, self] {
+        // The work yields the processor to the user-interface thread: on a
+        // busy machine the window keeps its frame rate (Linux nices threads
+        // one by one).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         // Progress goes to the dialog at most every 40 ms, and at each year settled.
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
         int lastDone = -1;
