@@ -279,6 +279,7 @@ void TNoaaDialog::LoadDone() {
                       .arg(Q(load->HistoryFile)));
     }
     UpdateButtons();
+    FFind->setFocus();
     emit ListLoaded();
 }
 
@@ -379,13 +380,14 @@ void TNoaaDialog::Start() {
             if (p.FilesDone == lastDone && now - last < std::chrono::milliseconds(40)) return;
             last = now;
             lastDone = p.FilesDone;
-            const int filePercent =
-                p.FileTotal > 0 ? static_cast<int>(100 * p.FileBytes / p.FileTotal) : (p.FileBytes > 0 ? 50 : 0);
+            // A report without bytes is a year settling: the file bar keeps
+            // showing the transfer under way.
+            const int filePercent = p.FileTotal > 0 ? static_cast<int>(100 * p.FileBytes / p.FileTotal) : -1;
             QMetaObject::invokeMethod(
                 self,
                 [self, p, filePercent] {
                     if (!self) return;
-                    self->FFileProgress->setValue(filePercent);
+                    if (filePercent >= 0) self->FFileProgress->setValue(filePercent);
                     self->FAllProgress->setValue(p.FilesDone);
                     self->SetStatus(QStringLiteral("Downloading: %1 of %2 years settled, %3 kB received (now %4).")
                                         .arg(p.FilesDone)
