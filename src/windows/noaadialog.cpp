@@ -475,8 +475,8 @@ void TNoaaDialog::RunDone() {
             ") of the years " + std::to_string(run->First) + " to " + std::to_string(run->Last) +
             " asked for, downloaded from " + EscapeMarkup(run->BaseUrl) + ".</p>";
         const std::string source = "Source: NOAA ISD-Lite, station " + run->Station + ", " + years;
-        FUserData->ShowComputed(u, origin, source, design::UserSourceLine(u, run->BaseUrl));
-        FShown = true;
+        if (FUserData) FUserData->ShowComputed(u, origin, source, design::UserSourceLine(u, run->BaseUrl));
+        FShown = FUserData != nullptr;
         FAllProgress->setValue(100);
         SetStatus(QStringLiteral("%1 (%2): %3; %4 usable years, %5. Shown in the main window; Keep in my "
                                  "stations keeps it.")

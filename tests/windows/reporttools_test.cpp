@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, FileMenuHoldsTheNewCommandsBesideTheDesignedOnes) {
     QStringList texts;
     for (QAction* a : form->fileMenu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{"&Open weather data...", "&Keep in my stations",
+    EXPECT_EQ(texts, (QStringList{"&Open weather data...", "Long-term values from &NOAA...", "&Keep in my stations",
                                   "&Remove from my stations", "-", "&Browse...",
                                   "&Import ASHRAE record", "-",
                                   "&Copy to Clipboard", "Copy design &values",
