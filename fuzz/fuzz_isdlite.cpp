@@ -3,6 +3,7 @@
 // judges them.
 #include "check.h"
 #include "isdbody.h"
+#include "isdlite.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(url.compare(0, 8, "https://") == 0 || url.compare(0, 7, "http://") == 0 ||
                        url.compare(0, 8, "HTTPS://") == 0 || url.compare(0, 7, "HTTP://") == 0 ||
                        url.find("://") == std::string::npos);
-        const bool ok = CheckIsdLiteLine(body, 2005).empty();
-        FUZZ_CHECK(!ok || (size == 61 && body.compare(0, 5, "2005 ") == 0));
+        const bool ok = aerolune::design::CheckIsdLiteLine(body, 2005).empty();
+        FUZZ_CHECK(!ok || ((size == 61 || (size == 62 && body.back() == '\r')) && body.compare(0, 4, "2005") == 0));
     }
     return 0;
 }

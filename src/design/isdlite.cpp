@@ -148,6 +148,32 @@ bool ParseIsdFileName(const std::string& path, std::string& station, int& year) 
     return true;
 }
 
+std::string ParseIsdLiteLine(std::string_view line, int year, TIsdLineFields& fields) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() != LineWidth)
+        return "line is " + std::to_string(line.size()) + " characters wide, not 61";
+    int f[12] = {};
+    static constexpr std::size_t starts[12] = {0, 4, 7, 10, 13, 19, 25, 31, 37, 43, 49, 55};
+    static constexpr std::size_t widths[12] = {4, 3, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6};
+    for (int k = 0; k < 12; ++k)
+        if (!Field(line, starts[k], widths[k], f[k])) return "a field is not a whole number";
+    if (f[0] != year)
+        return "year " + std::to_string(f[0]) + " in a file of " + std::to_string(year);
+    if (f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > DaysInMonth(f[0], f[1]) || f[3] < 0 || f[3] > 23)
+        return "no such date or hour";
+    fields.Year = f[0];
+    fields.Month = f[1];
+    fields.Day = f[2];
+    fields.Hour = f[3];
+    std::copy(f + 4, f + 12, fields.Values);
+    return {};
+}
+
+std::string CheckIsdLiteLine(std::string_view line, int year) {
+    TIsdLineFields unused;
+    return ParseIsdLiteLine(line, year, unused);
+}
+
 void ParseIsdLiteText(const std::string& text, const std::string& fileName, int year,
                       TIsdYear& out) {
     auto error = [&](int line, const std::string& why) {
@@ -160,34 +186,16 @@ void ParseIsdLiteText(const std::string& text, const std::string& fileName, int 
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
         if (eol == std::string::npos) eol = text.size();
-        std::string_view line(text.data() + pos, eol - pos);
+        const std::string_view line(text.data() + pos, eol - pos);
         pos = eol + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() != LineWidth) {
-            error(lineNo, "line is " + std::to_string(line.size()) + " characters wide, not 61");
+        TIsdLineFields f;
+        const std::string why = ParseIsdLiteLine(line, year, f);
+        if (!why.empty()) {
+            error(lineNo, why);
             continue;
         }
-        int f[12] = {};
-        const std::size_t starts[12] = {0, 4, 7, 10, 13, 19, 25, 31, 37, 43, 49, 55};
-        const std::size_t widths[12] = {4, 3, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6};
-        bool ok = true;
-        for (int k = 0; k < 12 && ok; ++k)
-            ok = Field(line, starts[k], widths[k], f[k]);
-        if (!ok) {
-            error(lineNo, "a field is not a whole number");
-            continue;
-        }
-        if (f[0] != year) {
-            error(lineNo, "year " + std::to_string(f[0]) + " in a file of " + std::to_string(year));
-            continue;
-        }
-        if (f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > DaysInMonth(f[0], f[1]) || f[3] < 0 ||
-            f[3] > 23) {
-            error(lineNo, "no such date or hour");
-            continue;
-        }
-        const long key = DaysFromCivil(f[0], f[1], f[2]) * 24 + f[3];
+        const long key = DaysFromCivil(f.Year, f.Month, f.Day) * 24 + f.Hour;
         if (key == lastKey) {
             error(lineNo, "duplicate hour (the first line of it is kept)");
             continue;
@@ -198,14 +206,14 @@ void ParseIsdLiteText(const std::string& text, const std::string& fileName, int 
         }
         lastKey = key;
         TIsdHour h;
-        h.Year = f[0];
-        h.Month = f[1];
-        h.Day = f[2];
-        h.Hour = f[3];
-        h.DryBulb = Tenths(f[4]);
-        h.DewPoint = Tenths(f[5]);
-        h.WindDir = f[7] == Missing ? NaN : f[7];
-        h.WindSpeed = Tenths(f[8]);
+        h.Year = f.Year;
+        h.Month = f.Month;
+        h.Day = f.Day;
+        h.Hour = f.Hour;
+        h.DryBulb = Tenths(f.Values[0]);
+        h.DewPoint = Tenths(f.Values[1]);
+        h.WindDir = f.Values[3] == Missing ? NaN : f.Values[3];
+        h.WindSpeed = Tenths(f.Values[4]);
         out.Hours.push_back(h);
     }
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace aerolune::design {
@@ -46,6 +47,23 @@ struct TIsdYear {
     std::vector<TIsdHour> Hours;
     std::vector<TIsdError> Errors;
 };
+
+// The fields of one ISD-Lite line: year, month, day and hour (UTC), then the
+// eight values as written (tenths, -9999 for missing): dry bulb, dew point,
+// sea-level pressure, wind direction, wind speed, sky cover, 1-hour and
+// 6-hour precipitation.
+struct TIsdLineFields {
+    int Year = 0, Month = 0, Day = 0, Hour = 0;
+    int Values[8] = {};
+};
+
+// The one rule for a valid line, used by the reader and by the download's
+// check of a file before it is kept: `line` (without its '\n'; a trailing
+// '\r' is allowed) is 61 characters of whole numbers in their columns, of
+// `year`, on a date that exists and an hour of 0..23. Empty with `fields`
+// filled when it is; otherwise the reason.
+std::string ParseIsdLiteLine(std::string_view line, int year, TIsdLineFields& fields);
+std::string CheckIsdLiteLine(std::string_view line, int year);
 
 // Splits "USAF-WBAN-YEAR.gz" (folder allowed) into station and year; false
 // when the name has another form.

@@ -76,6 +76,8 @@ std::map<std::string, TIsdStationInfo> LoadIsdHistory(const std::string& fileNam
         // -999 and -999.9 mark an unknown elevation.
         s.HasElevation = TryStrToFloat(f[8], elev) && elev > -400;
         s.Elevation = elev;
+        if (!TryStrToInt(f[9], s.Begin) || s.Begin < 19000101) s.Begin = 0;
+        if (!TryStrToInt(f[10], s.End) || s.End < 19000101) s.End = 0;
         out[s.Id] = s;
     }
     return out;

@@ -18,6 +18,7 @@ struct TIsdStationInfo {
     std::string Name, Fips, State, Icao;
     double Latitude = 0, Longitude = 0, Elevation = 0; // degrees, metres
     bool HasPosition = false, HasElevation = false;
+    int Begin = 0, End = 0; // first and last day NOAA holds data of, YYYYMMDD; 0 when not given
 };
 
 // NOAA's isd-history.csv (plain or .xz), keyed by USAF-WBAN. Throws

@@ -3,6 +3,7 @@
 #include "epwreader.h"
 #include "inputfile.h"
 #include "isddescription.h"
+#include "isdhistory.h"
 #include "isdlite.h"
 #include "isdstations.h"
 #include "numconv.h"
@@ -201,7 +202,7 @@ TUserStation ComputeIsdUserStation(const std::vector<std::string>& paths,
     const fs::path app(AppDir);
     const auto countries = LoadCountryTable((app / "Data" / "countries.csv").string());
     const TAppDivisions divisions(app);
-    const auto history = LoadIsdHistory((app / "ISD" / "isd-history.csv.xz").string());
+    const auto history = LoadIsdHistory(IsdHistoryFile(AppDir));
     step(6, "Placing the station");
     const TCountryOutlines outlines((app / "ISD" / "countries-50m.json.xz").string(),
                                     LoadIsoNumeric((app / "ISD").string()));

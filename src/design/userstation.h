@@ -87,7 +87,8 @@ bool IsIsdLiteInput(const std::vector<std::string>& paths);
 // typical-year rows whose UTC offsets stand for the weather files'), LongTerm/
 // (places of its countries) and ISD/ (NOAA's station list
 // isd-history.csv.xz, the country outlines countries-50m.json.xz and
-// iso_3166-1.json); ZoneInfoDir the time-zone database. Progress as
+// iso_3166-1.json; the station list the user's cache holds is read in place
+// of the shipped one when it is newer, see IsdHistoryFile); ZoneInfoDir the time-zone database. Progress as
 // ComputeUserStation's (EStopped when stopped). Throws EInputError with the
 // reason, for a station with too few usable years the builder's LEFTOUT.csv
 // text followed by why each year was left out.

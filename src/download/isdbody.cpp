@@ -1,5 +1,7 @@
 #include "isdbody.h"
 
+#include "isdlite.h"
+
 #include <curl/curl.h>
 #include <zlib.h>
 
@@ -13,23 +15,6 @@ namespace aerolune::download {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number right-aligned in a field: spaces, an optional minus, digits.
-bool IsRightAlignedInt(std::string_view f) {
-    std::size_t i = 0;
-    while (i < f.size() && f[i] == ' ')
-        ++i;
-    if (i < f.size() && f[i] == '-')
-        ++i;
-    if (i == f.size())
-        return false;
-    for (; i < f.size(); ++i)
-        if (!IsDigit(f[i]))
-            return false;
-    return true;
-}
-
-int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 struct TUrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
@@ -113,27 +98,6 @@ std::string CheckRedirect(const std::string& base, const std::string& url) {
     return {};
 }
 
-std::string CheckIsdLiteLine(std::string_view line, int year) {
-    constexpr std::size_t Width = 61;
-    if (line.size() != Width)
-        return "a line is " + std::to_string(line.size()) + " characters long, not 61";
-    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u})
-        if (!IsDigit(line[i]))
-            return "a line does not start with a date and hour";
-    if (line[4] != ' ' || line[7] != ' ' || line[10] != ' ')
-        return "a line does not start with a date and hour";
-    const int y = (line[0] - '0') * 1000 + (line[1] - '0') * 100 + TwoDigits(line, 2);
-    if (y != year)
-        return "a line of " + std::to_string(y) + " in the file of " + std::to_string(year);
-    const int month = TwoDigits(line, 5), day = TwoDigits(line, 8), hour = TwoDigits(line, 11);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23)
-        return "a line has a date or hour out of range";
-    for (std::size_t at = 13; at < Width; at += 6)
-        if (!IsRightAlignedInt(line.substr(at, 6)))
-            return "a line has a field that is not a whole number";
-    return {};
-}
-
 std::string CheckIsdLiteBody(std::string_view body, int year) {
     if (body.size() < 2 || static_cast<unsigned char>(body[0]) != 0x1f ||
         static_cast<unsigned char>(body[1]) != 0x8b)
@@ -186,7 +150,7 @@ std::string CheckIsdLiteBody(std::string_view body, int year) {
         if (end == std::string::npos)
             end = text.size();
         ++lineNo;
-        const std::string why = CheckIsdLiteLine(std::string_view(text).substr(start, end - start), year);
+        const std::string why = design::CheckIsdLiteLine(std::string_view(text).substr(start, end - start), year);
         if (!why.empty())
             return "line " + std::to_string(lineNo) + ": " + why;
         start = end + 1;
@@ -258,18 +222,6 @@ std::string CheckStationListBody(std::string_view text) {
     if (why.empty() && lineNo < 2)
         why = "the station list holds no stations";
     return why;
-}
-
-std::string LatestEndDate(std::string_view text) {
-    std::string latest;
-    ForEachLine(text, [&](std::string_view line) {
-        const std::vector<std::string_view> f = QuotedFields(line);
-        if (f.size() == 11 && f[10].size() == 8 && std::all_of(f[10].begin(), f[10].end(), IsDigit) &&
-            f[10] > latest)
-            latest = f[10];
-        return true;
-    });
-    return latest;
 }
 
 } // namespace aerolune::download

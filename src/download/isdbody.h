@@ -38,14 +38,10 @@ std::string CheckServerUrl(const std::string& url);
 std::string CheckRedirect(const std::string& base, const std::string& url);
 
 // Empty when `body` is a whole gzip file (one or more members, nothing
-// after the last) whose text is ISD-Lite lines of `year`; otherwise the
-// reason. Each line is 61 characters: year, month, day and hour in columns
-// 1-13 followed by eight right-aligned whole numbers of six columns.
+// after the last) whose text is ISD-Lite lines of `year`, each one valid by
+// the reader's own rule (aerolune::design::CheckIsdLiteLine); otherwise the
+// reason.
 std::string CheckIsdLiteBody(std::string_view body, int year);
-
-// Empty when `line` (without its line end) has the ISD-Lite layout and
-// belongs to `year`; otherwise the reason.
-std::string CheckIsdLiteLine(std::string_view line, int year);
 
 } // namespace aerolune::download
 
@@ -55,9 +51,5 @@ namespace aerolune::download {
 // then lines of eleven quoted fields whose first two make a station id;
 // otherwise the reason.
 std::string CheckStationListBody(std::string_view text);
-
-// The latest END date ("YYYYMMDD") of a station list's lines, or "" when
-// none: of two lists, the one with the later date is the newer.
-std::string LatestEndDate(std::string_view text);
 
 } // namespace aerolune::download

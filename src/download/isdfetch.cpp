@@ -1,5 +1,7 @@
 #include "isdfetch.h"
 
+#include "isdhistory.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -242,13 +244,10 @@ int TFetchResult::Count(EYearOutcome o) const {
 }
 
 std::string DefaultCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/')
-        return std::string(xdg) + "/aerolune/isd-lite";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.cache/aerolune/isd-lite";
-    throw EFetchRefused("No cache folder: neither XDG_CACHE_HOME nor HOME is set.");
+    std::string dir = design::IsdCacheFolder();
+    if (dir.empty())
+        throw EFetchRefused("No cache folder: neither XDG_CACHE_HOME nor HOME is set.");
+    return dir;
 }
 
 std::string CachedFilePath(const std::string& cacheDir, const std::string& station, int year) {

@@ -504,6 +504,12 @@ void TUserData::ShowKept(int RecNo) {
     Show(k.Row, KeptOrigin(k), KeptSource(k), k.SourceLine, RecNo - 1);
 }
 
+void TUserData::ShowComputed(const design::TUserStation& Station, const std::string& Origin,
+                             const std::string& Source, const std::string& SourceLine) {
+    Show(design::FormatRow(design::ShownRow(Station)), Origin, Source, SourceLine, -1);
+    if (FShown && StationsChanged) StationsChanged();
+}
+
 std::vector<TMapStation> TUserData::OwnMapStations() const {
     std::vector<TMapStation> out;
     std::vector<TKeptStation> list;

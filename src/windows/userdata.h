@@ -60,6 +60,11 @@ class TUserData : public QObject {
     void RemoveShown();
     // Shows kept station RecNo (from 1).
     void ShowKept(int RecNo);
+    // Shows a station computed elsewhere (the NOAA download) as an opened
+    // one: Origin is the report's lines about where it comes from, Source the
+    // PDF's footer, SourceLine its line of the list of sources when kept.
+    void ShowComputed(const aerolune::design::TUserStation& Station, const std::string& Origin,
+                      const std::string& Source, const std::string& SourceLine);
 
     // True when the window shows a station of a user's file (opened or kept).
     bool ShowsOwnStation() const;

@@ -1,5 +1,7 @@
 // The checks made before a request is sent and before a body enters the cache.
 #include "isdbody.h"
+#include "isdhistory.h"
+#include "isdlite.h"
 #include "isdserver.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +69,8 @@ TEST(IsdLiteBody, WholeGzipOfLinesOfTheYearOnly) {
         {"something after the end", gz + "<html>", "damaged"},
         {"empty", "", "not a gzip file"},
         {"no lines", Gzip(""), "no lines"},
-        {"another year", Gzip(IsdLiteText(2006, 1)), "line 1: a line of 2006 in the file of 2005"},
-        {"a line too long", Gzip(wrongWidth), "line 6: a line is 62 characters long"},
+        {"another year", Gzip(IsdLiteText(2006, 1)), "line 1: year 2006 in a file of 2005"},
+        {"a line too long", Gzip(wrongWidth), "line 6: line is 62 characters wide"},
         {"a field not a number", Gzip(badField), "line 4:"},
         {"an HTML page", Gzip("<html><body>Not found</body></html>\n"), "line 1:"},
         {"a blank line", Gzip(text + "\n"), "line 49:"},
@@ -84,7 +86,7 @@ TEST(IsdLiteBody, WholeGzipOfLinesOfTheYearOnly) {
 
 TEST(IsdLiteBody, DateAndFieldsChecked) {
     const std::string good = "2005 01 01 00   -56   -89 10132   270    31     4 -9999 -9999";
-    ASSERT_EQ(CheckIsdLiteLine(good, 2005), "");
+    ASSERT_EQ(aerolune::design::CheckIsdLiteLine(good, 2005), "");
     // Each case overwrites the line at a column (from 0).
     const std::pair<std::size_t, const char*> faults[] = {
         {5, "13"}, {5, "00"}, {8, "32"}, {8, "00"}, {11, "24"}, {12, "x"}, {4, "-"},
@@ -93,7 +95,7 @@ TEST(IsdLiteBody, DateAndFieldsChecked) {
     for (const auto& [at, text] : faults) {
         std::string bad = good;
         bad.replace(at, std::char_traits<char>::length(text), text);
-        EXPECT_NE(CheckIsdLiteLine(bad, 2005), "") << bad;
+        EXPECT_NE(aerolune::design::CheckIsdLiteLine(bad, 2005), "") << bad;
     }
 }
 
@@ -129,8 +131,8 @@ TEST(StationList, HeaderAndStationLinesOnly) {
     const std::string a = R"("725650","03017","DENVER INTL AP","US","CO","KDEN","+39.833","-104.650","+1650.2","19940718","20250102")";
     const std::string b = R"("A00002","63897","X, Y","US","","","+00.000","+000.000","+0.0","20060101","20251231")";
     EXPECT_EQ(CheckStationListBody(header + "\n" + a + "\r\n" + b + "\n"), "");
-    EXPECT_EQ(LatestEndDate(header + "\n" + a + "\n" + b + "\n"), "20251231");
-    EXPECT_EQ(LatestEndDate(header + "\n"), "");
+    EXPECT_EQ(aerolune::design::LatestEndDate(header + "\n" + a + "\n" + b + "\n"), "20251231");
+    EXPECT_EQ(aerolune::design::LatestEndDate(header + "\n"), "");
     EXPECT_NE(CheckStationListBody(header + "\n"), "");
     EXPECT_NE(CheckStationListBody("<html>\n" + a + "\n"), "");
     EXPECT_EQ(CheckStationListBody(header + "\n" + a + "\n\"../../x\",\"1\"\n"), "line 3 is not a station of the list");

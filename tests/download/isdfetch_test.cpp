@@ -122,7 +122,7 @@ TEST_F(Fetch, BadBodiesAreRejectedAndNotCached) {
     const std::string gz = Gzip(IsdLiteText(2002, 3));
     Serve(2002, gz.substr(0, gz.size() - 20));           // a cut gzip served whole
     Serve(2003, IsdLiteText(2003, 3));                    // not gzip
-    Serve(2004, Gzip(IsdLiteText(2004, 400)));           // over the size cap below
+    Serve(2004, Gzip(IsdLiteText(2004, 366)));           // over the size cap below
     Options.Retries = 1;
     Options.MaxFileBytes = 8000;
     Start(R"({")" + YearPath(2001) + R"(": ["truncate", "truncate"]})"); // the connection drops mid-file

@@ -22,16 +22,23 @@ extern char** environ;
 
 namespace aerolune::testing {
 
-// `days` days of hourly ISD-Lite lines from 1 January of `year`.
+// `days` days of hourly ISD-Lite lines from 1 January of `year` (at most the
+// whole year).
 inline std::string IsdLiteText(int year, int days) {
     std::string text;
     char line[80];
-    for (int d = 0; d < days; ++d)
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 1, day = 1;
+    for (int d = 0; d < days && month <= 12; ++d) {
         for (int h = 0; h < 24; ++h) {
-            std::snprintf(line, sizeof line, "%4d %02d %02d %02d%6d%6d%6d%6d%6d%6d%6d%6d\n", year, 1 + d / 31,
-                          1 + d % 31, h, -56 + h, -89, 10132, 270, 31, 4, -9999, -9999);
+            std::snprintf(line, sizeof line, "%4d %02d %02d %02d%6d%6d%6d%6d%6d%6d%6d%6d\n", year, month, day, h,
+                          -56 + h, -89, 10132, 270, 31, 4, -9999, -9999);
             text += line;
         }
+        if (++day > monthDays[month - 1])
+            day = 1, ++month;
+    }
     return text;
 }
 

@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, FileMenuHoldsTheNewCommandsBesideTheDesignedOnes) {
     for (QAction* a : form->fileMenu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts, (QStringList{"&Open weather data...", "Open weather data &folder...",
-                                  "&Keep in my stations",
+                                  "Long-term values from &NOAA...", "&Keep in my stations",
                                   "&Remove from my stations", "-", "&Browse...",
                                   "&Import ASHRAE record", "-",
                                   "&Copy to Clipboard", "Copy design &values",

@@ -3,8 +3,12 @@
 #include "builder.h"
 #include "fetchcommand.h"
 
+// The program data folder's rule (this folder has a datafolder.h of its own).
+#include "../../src/common/datafolder.h"
+#include "isdhistory.h"
 #include "numconv.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -20,13 +24,15 @@ const char* const Usage =
     "to the named weather files (repeatable). --jobs sets the number of threads\n"
     "(default 2). Exit status: 0 all files built, 1 some skipped, 2 failure.\n"
     "\n"
-    "       aerolune-databuild --isd DIR --isd-history FILE --outlines FILE\n"
+    "       aerolune-databuild --isd DIR [--isd-history FILE] --outlines FILE\n"
     "                          --regions DIR --gazetteer DIR --out DIR\n"
     "                          [--epw DIR] [--zoneinfo DIR] [--jobs N] [--only USAF-WBAN]...\n"
     "\n"
     "Builds the long-term set OUT/LongTerm from the ISD-Lite year files of the\n"
     "--isd folder (lite/, from-lcd/, temp-only/ in that order of trust, with\n"
-    "SOURCES.csv), NOAA's station list (--isd-history), the Natural Earth country\n"
+    "SOURCES.csv), NOAA's station list (--isd-history; default the list shipped\n"
+    "in ISD/ beside the program, or the one update-stations keeps in the cache when\n"
+    "that is newer), the Natural Earth country\n"
     "outlines (--outlines, TopoJSON) and the time-zone database (--zoneinfo,\n"
     "default /usr/share/zoneinfo). The standard UTC offset of a station is its\n"
     "country's where the country has one, else that of the nearest weather file\n"
@@ -86,12 +92,17 @@ int main(int argc, char** argv) {
         lt.OutDir = o.OutDir;
         lt.Only = o.Only;
         lt.Jobs = o.Jobs;
-        if (lt.HistoryFile.empty() || lt.OutlinesFile.empty() ||
-            lt.RegionsDir.empty() || lt.GazetteerDir.empty() || lt.OutDir.empty()) {
-            std::cerr << "aerolune-databuild: --isd needs --isd-history, --outlines, --regions, "
-                         "--gazetteer and --out\n"
+        if (lt.OutlinesFile.empty() || lt.RegionsDir.empty() || lt.GazetteerDir.empty() ||
+            lt.OutDir.empty()) {
+            std::cerr << "aerolune-databuild: --isd needs --outlines, --regions, --gazetteer and --out\n"
                       << Usage;
             return 2;
+        }
+        if (lt.HistoryFile.empty()) {
+            const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+            lt.HistoryFile = aerolune::design::IsdHistoryFile(
+                aerolune::DataFolderFor(exe.parent_path().string() + "/"));
+            std::cerr << "aerolune-databuild: station list " << lt.HistoryFile << "\n";
         }
         return aerolune::databuild::RunLongTermBuild(lt, std::cerr);
     }
