@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,6 +33,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -252,17 +254,31 @@ bool TMainWindow::ShowLastStation() {
     });
 }
 
+TPageExtent MeasureReportPage(const QTextDocument& page) {
+    std::unique_ptr<QTextDocument> copy(page.clone());
+    for (QTextFrame* frame : copy->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setBorderCollapse(false);
+            format.setCellSpacing(0);
+            table->setFormat(format);
+        }
+    }
+    copy->setTextWidth(-1);
+    QAbstractTextDocumentLayout* layout = copy->documentLayout();
+    TPageExtent extent{0, layout->documentSize().height()};
+    for (QTextFrame* frame : copy->rootFrame()->childFrames())
+        extent.TableWidth = std::max(extent.TableWidth, layout->frameBoundingRect(frame).width());
+    return extent;
+}
+
 void TMainWindow::FitReport() {
     // The report page's widest table at its natural width (no cell wraps),
     // beside the left column, as far as the screen allows; never below the
     // designed size.
-    std::unique_ptr<QTextDocument> page(reportView->document()->clone());
-    page->setTextWidth(-1);
-    QAbstractTextDocumentLayout* layout = page->documentLayout();
-    qreal tables = 0;
-    for (QTextFrame* frame : page->rootFrame()->childFrames())
-        tables = std::max(tables, layout->frameBoundingRect(frame).width());
-    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
+    const QTextDocument* page = reportView->document();
+    const TPageExtent extent = MeasureReportPage(*page);
+    const int reportWidth = static_cast<int>(std::ceil(extent.TableWidth + 2 * page->documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
     const int leftWidth = mainSplitter->widget(0)->minimumSizeHint().width();
@@ -281,6 +297,24 @@ void TMainWindow::FitReport() {
                                  std::max(0, (free.height() - height() - 32) / 2)));
     // The left column keeps its size; the report takes the rest.
     mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
+    // A page taller than the window (it is no shorter shown than measured)
+    // needs the scroll bar: shown from the start,
+    // the page is laid out once instead of once more when the bar appears.
+    // The bar follows the page again once the window is up (showEvent).
+    if (extent.Height > height()) {
+        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        FReportBarUntilShown = true;
+    }
+}
+
+void TMainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The children have their sizes and the page its layout by now: with the
+    // bar needed, as it is, giving it back to the page changes nothing.
+    if (FReportBarUntilShown) {
+        FReportBarUntilShown = false;
+        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 void TMainWindow::BuildStepActions() {

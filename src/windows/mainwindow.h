@@ -9,6 +9,7 @@
 
 class QAction;
 class QCloseEvent;
+class QShowEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class QTextDocument;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
@@ -31,6 +33,18 @@ class TPsychroView;
 // Sets a box's text and shows its start; a read-only box also shows the whole
 // text as its tooltip.
 void ShowText(QLineEdit* box, const QString& text);
+
+// A report page measured for the window's default size: the natural width of
+// its widest table (no cell wraps) and a height the page shown at any width
+// reaches at least. Measured on a copy whose tables do not collapse their
+// borders, which lays out in about half the time and gives the same widths
+// while the page's cell borders run along the rows only (the page shown
+// collapses them, which makes it a few pixels taller).
+struct TPageExtent {
+    qreal TableWidth = 0;
+    qreal Height = 0;
+};
+TPageExtent MeasureReportPage(const QTextDocument& page);
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -159,6 +173,7 @@ class TMainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ShowReport();
@@ -188,4 +203,6 @@ class TMainWindow : public QMainWindow {
     // the screen, centred on it.
     void FitReport();
     bool FGeometryRestored = false;
+    // The report's scroll bar is shown until the window is, see FitReport.
+    bool FReportBarUntilShown = false;
 };
