@@ -198,6 +198,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     reportView->setObjectName(QStringLiteral("reportView"));
     reportView->setOpenLinks(false);
     reportView->setMinimumSize(348, 300);
+    // The report page is laid out anew whenever the width of its view
+    // changes. Shown as needed from the start, the scroll bar would appear
+    // only after a first layout of the page, which then needs a second one;
+    // shown until the window is (see showEvent), the page is laid out once.
+    reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FReportBarUntilShown = true;
     rightLayout->addWidget(reportView, 1);
 
     mainSplitter->addWidget(left);
@@ -254,7 +260,7 @@ bool TMainWindow::ShowLastStation() {
     });
 }
 
-TPageExtent MeasureReportPage(const QTextDocument& page) {
+qreal WidestReportTable(const QTextDocument& page) {
     std::unique_ptr<QTextDocument> copy(page.clone());
     for (QTextFrame* frame : copy->rootFrame()->childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -266,10 +272,10 @@ TPageExtent MeasureReportPage(const QTextDocument& page) {
     }
     copy->setTextWidth(-1);
     QAbstractTextDocumentLayout* layout = copy->documentLayout();
-    TPageExtent extent{0, layout->documentSize().height()};
+    qreal widest = 0;
     for (QTextFrame* frame : copy->rootFrame()->childFrames())
-        extent.TableWidth = std::max(extent.TableWidth, layout->frameBoundingRect(frame).width());
-    return extent;
+        widest = std::max(widest, layout->frameBoundingRect(frame).width());
+    return widest;
 }
 
 void TMainWindow::FitReport() {
@@ -277,8 +283,8 @@ void TMainWindow::FitReport() {
     // beside the left column, as far as the screen allows; never below the
     // designed size.
     const QTextDocument* page = reportView->document();
-    const TPageExtent extent = MeasureReportPage(*page);
-    const int reportWidth = static_cast<int>(std::ceil(extent.TableWidth + 2 * page->documentMargin())) +
+    const qreal tables = WidestReportTable(*page);
+    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
     const int leftWidth = mainSplitter->widget(0)->minimumSizeHint().width();
@@ -297,20 +303,14 @@ void TMainWindow::FitReport() {
                                  std::max(0, (free.height() - height() - 32) / 2)));
     // The left column keeps its size; the report takes the rest.
     mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
-    // A page taller than the window (it is no shorter shown than measured)
-    // needs the scroll bar: shown from the start,
-    // the page is laid out once instead of once more when the bar appears.
-    // The bar follows the page again once the window is up (showEvent).
-    if (extent.Height > height()) {
-        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        FReportBarUntilShown = true;
-    }
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // The children have their sizes and the page its layout by now: with the
-    // bar needed, as it is, giving it back to the page changes nothing.
+    // The children have their sizes and the page its first layout by now,
+    // and nothing is painted yet: the bar follows the page from here on. A
+    // page that needs it (nearly always) keeps it without a second layout;
+    // one that does not loses it before the first frame.
     if (FReportBarUntilShown) {
         FReportBarUntilShown = false;
         reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

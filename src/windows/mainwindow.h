@@ -34,17 +34,11 @@ class TPsychroView;
 // text as its tooltip.
 void ShowText(QLineEdit* box, const QString& text);
 
-// A report page measured for the window's default size: the natural width of
-// its widest table (no cell wraps) and a height the page shown at any width
-// reaches at least. Measured on a copy whose tables do not collapse their
-// borders, which lays out in about half the time and gives the same widths
-// while the page's cell borders run along the rows only (the page shown
-// collapses them, which makes it a few pixels taller).
-struct TPageExtent {
-    qreal TableWidth = 0;
-    qreal Height = 0;
-};
-TPageExtent MeasureReportPage(const QTextDocument& page);
+// The natural width of a report page's widest table (no cell wraps).
+// Measured on a copy whose tables do not collapse their borders, which lays
+// out in about half the time and gives the same widths while the page's cell
+// borders run along the rows only.
+qreal WidestReportTable(const QTextDocument& page);
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -203,6 +197,6 @@ class TMainWindow : public QMainWindow {
     // the screen, centred on it.
     void FitReport();
     bool FGeometryRestored = false;
-    // The report's scroll bar is shown until the window is, see FitReport.
+    // The report's scroll bar is shown until the window is (the constructor).
     bool FReportBarUntilShown = false;
 };

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 using namespace aerolune;
 
@@ -306,16 +305,16 @@ TEST(ScreenFit, WindowsOpenInsideTheAvailableArea) {
 
 namespace {
 
-// The natural width of a page's widest table and the page's height at it, the
-// page laid out as shown (collapsed borders included).
-std::pair<qreal, qreal> LaidOutAsShown(const QTextDocument& page) {
+// The natural width of a page's widest table, the page laid out as shown
+// (collapsed borders included).
+qreal WidestTableAsShown(const QTextDocument& page) {
     std::unique_ptr<QTextDocument> copy(page.clone());
     copy->setTextWidth(-1);
     QAbstractTextDocumentLayout* layout = copy->documentLayout();
     qreal widest = 0;
     for (QTextFrame* frame : copy->rootFrame()->childFrames())
         widest = std::max(widest, layout->frameBoundingRect(frame).width());
-    return {widest, layout->documentSize().height()};
+    return widest;
 }
 
 } // namespace
@@ -334,33 +333,37 @@ class ShippedReportTest : public MainWindowTest {
     }
 };
 
-TEST_F(ShippedReportTest, QuickMeasureOfThePageGivesItsTableWidthAndNoMoreThanItsHeight) {
+TEST_F(ShippedReportTest, QuickMeasureOfThePageGivesTheWidthOfItsWidestTable) {
     form = std::make_unique<TMainWindow>();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
     for (int step = 0; step < 6; ++step) {
         const QTextDocument& page = *form->reportView->document();
-        const TPageExtent quick = MeasureReportPage(page);
-        const auto [width, height] = LaidOutAsShown(page);
-        EXPECT_GT(quick.TableWidth, 200) << Text("stationEdit").toStdString();
-        EXPECT_EQ(quick.TableWidth, width) << Text("stationEdit").toStdString();
-        EXPECT_LE(quick.Height, height) << Text("stationEdit").toStdString();
+        const qreal quick = WidestReportTable(page);
+        EXPECT_GT(quick, 200) << Text("stationEdit").toStdString();
+        EXPECT_EQ(quick, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
         Click("nextStationLink");
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
 }
 
-TEST_F(ShippedReportTest, TallPageHasItsScrollBarFromTheStartAndThenFollowsThePage) {
+// The bar is settled when show() returns, before anything is painted.
+TEST_F(ShippedReportTest, TallPageHasItsScrollBarAtTheFirstFrameAndThenFollowsThePage) {
     form = std::make_unique<TMainWindow>();
-    // The first start (no size of a last run): the page is taller than the window.
-    EXPECT_EQ(form->reportView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->reportView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(form->reportView->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     // Tall enough for the whole page, the window has no bar beside it.
     form->resize(form->width(), 2400);
     QApplication::processEvents();
     EXPECT_FALSE(form->reportView->verticalScrollBar()->isVisible())
         << form->height() << " " << form->reportView->viewport()->height() << " "
         << form->reportView->document()->size().height();
+}
+
+TEST_F(MainWindowTest, ShortPageHasNoScrollBarAtTheFirstFrame) {
+    form = std::make_unique<TMainWindow>(); // the page is one line
+    form->show();
+    EXPECT_EQ(form->reportView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_FALSE(form->reportView->verticalScrollBar()->isVisible());
 }
