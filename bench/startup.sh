@@ -30,9 +30,11 @@ mapped_after() {
     "$@" >/dev/null 2>>"$HOME_DIR/stderr.log" & PID=$!
   # Poll every 10 ms: xdotool's own --sync waits half a second between tries.
   for _ in $(seq 3000); do
+    # Mapped, not just made: a window is listed in the tree from its
+    # creation on, before the program has laid out its contents.
     # grep -c reads the whole listing: with -q it could close the pipe early
     # and, under pipefail, fail the pipeline even on a match.
-    [[ $(xwininfo -root -tree 2>/dev/null | grep -c "\"$title\"" || true) -gt 0 ]] && break
+    [[ $(xwininfo -name "$title" 2>/dev/null | grep -c "Map State: IsViewable" || true) -gt 0 ]] && break
     sleep 0.01
   done
   t1=$(date +%s%N)
