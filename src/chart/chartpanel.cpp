@@ -490,6 +490,10 @@ void TChartPanel::Resize() {
 }
 
 void TChartPanel::Redraw() {
+    if (FDrawWhenShown && !isVisible()) {
+        FPainted = false; // the first paint event draws
+        return;
+    }
     // A widget that has not been shown gets its resize event only when it is
     // shown; until then its drawing size follows the geometry it was given.
     if (testAttribute(Qt::WA_PendingResizeEvent)) RefreshDrawSize();

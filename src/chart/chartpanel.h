@@ -246,6 +246,11 @@ class TChartPanel : public QWidget, public TChartScales {
     void Resize();
     // Repaints the whole chart from the model.
     void Redraw();
+    // On, a chart that is not shown draws nothing until it is painted: a
+    // window being built then draws its chart once, at its first frame, not
+    // at every change before it. Off (the default), the buffer is always
+    // current.
+    void SetDrawWhenShown(bool Value) { FDrawWhenShown = Value; }
     void DrawBackground();
     void DrawXScale();
     void DrawYScale();
@@ -309,6 +314,7 @@ class TChartPanel : public QWidget, public TChartScales {
     TCanvas FCanvas{&FBuffer};
     TCanvas* FDrawCanvas = nullptr;
     bool FPainted = false;
+    bool FDrawWhenShown = false;
     int FDesignWidth = 0, FDesignHeight = 0;
     TChartLineVec FLines;
     TChartPoint* FPicked = nullptr;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,6 +33,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,6 +198,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     reportView->setObjectName(QStringLiteral("reportView"));
     reportView->setOpenLinks(false);
     reportView->setMinimumSize(348, 300);
+    // The report page is laid out anew whenever the width of its view
+    // changes. Shown as needed from the start, the scroll bar would appear
+    // only after a first layout of the page, which then needs a second one;
+    // shown until the window is (see showEvent), the page is laid out once.
+    reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FReportBarUntilShown = true;
     rightLayout->addWidget(reportView, 1);
 
     mainSplitter->addWidget(left);
@@ -252,16 +260,30 @@ bool TMainWindow::ShowLastStation() {
     });
 }
 
+qreal WidestReportTable(const QTextDocument& page) {
+    std::unique_ptr<QTextDocument> copy(page.clone());
+    for (QTextFrame* frame : copy->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setBorderCollapse(false);
+            format.setCellSpacing(0);
+            table->setFormat(format);
+        }
+    }
+    copy->setTextWidth(-1);
+    QAbstractTextDocumentLayout* layout = copy->documentLayout();
+    qreal widest = 0;
+    for (QTextFrame* frame : copy->rootFrame()->childFrames())
+        widest = std::max(widest, layout->frameBoundingRect(frame).width());
+    return widest;
+}
+
 void TMainWindow::FitReport() {
     // The report page's widest table at its natural width (no cell wraps),
     // beside the left column, as far as the screen allows; never below the
     // designed size.
-    std::unique_ptr<QTextDocument> page(reportView->document()->clone());
-    page->setTextWidth(-1);
-    QAbstractTextDocumentLayout* layout = page->documentLayout();
-    qreal tables = 0;
-    for (QTextFrame* frame : page->rootFrame()->childFrames())
-        tables = std::max(tables, layout->frameBoundingRect(frame).width());
+    const QTextDocument* page = reportView->document();
+    const qreal tables = WidestReportTable(*page);
     const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
@@ -281,6 +303,18 @@ void TMainWindow::FitReport() {
                                  std::max(0, (free.height() - height() - 32) / 2)));
     // The left column keeps its size; the report takes the rest.
     mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
+}
+
+void TMainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The children have their sizes and the page its first layout by now,
+    // and nothing is painted yet: the bar follows the page from here on. A
+    // page that needs it (nearly always) keeps it without a second layout;
+    // one that does not loses it before the first frame.
+    if (FReportBarUntilShown) {
+        FReportBarUntilShown = false;
+        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 void TMainWindow::BuildStepActions() {

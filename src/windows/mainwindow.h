@@ -9,6 +9,7 @@
 
 class QAction;
 class QCloseEvent;
+class QShowEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class QTextDocument;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
@@ -31,6 +33,12 @@ class TPsychroView;
 // Sets a box's text and shows its start; a read-only box also shows the whole
 // text as its tooltip.
 void ShowText(QLineEdit* box, const QString& text);
+
+// The natural width of a report page's widest table (no cell wraps).
+// Measured on a copy whose tables do not collapse their borders, which lays
+// out in about half the time and gives the same widths while the page's cell
+// borders run along the rows only.
+qreal WidestReportTable(const QTextDocument& page);
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -159,6 +167,7 @@ class TMainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ShowReport();
@@ -188,4 +197,6 @@ class TMainWindow : public QMainWindow {
     // the screen, centred on it.
     void FitReport();
     bool FGeometryRestored = false;
+    // The report's scroll bar is shown until the window is (the constructor).
+    bool FReportBarUntilShown = false;
 };

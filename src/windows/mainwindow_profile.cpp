@@ -14,6 +14,7 @@ using namespace aerolune;
 
 void TMainWindow::SetupProfileChart() {
     TChartPanel& c = *profileChart;
+    c.SetDrawWhenShown(true);
     c.SetWidth(303);
     c.SetHeight(217);
     c.SetColor(clWindow);

@@ -10,6 +10,7 @@
 #include "userfiles.h"
 #include "windowfixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QScreen>
@@ -19,13 +20,17 @@
 #include <QSplitter>
 #include <QApplication>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include <QTest>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace aerolune;
@@ -296,4 +301,69 @@ TEST(ScreenFit, WindowsOpenInsideTheAvailableArea) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(aerolune::FitIntoArea(c.Frame, c.Minimum, area), c.Expected) << c.Frame.x();
+}
+
+namespace {
+
+// The natural width of a page's widest table, the page laid out as shown
+// (collapsed borders included).
+qreal WidestTableAsShown(const QTextDocument& page) {
+    std::unique_ptr<QTextDocument> copy(page.clone());
+    copy->setTextWidth(-1);
+    QAbstractTextDocumentLayout* layout = copy->documentLayout();
+    qreal widest = 0;
+    for (QTextFrame* frame : copy->rootFrame()->childFrames())
+        widest = std::max(widest, layout->frameBoundingRect(frame).width());
+    return widest;
+}
+
+} // namespace
+
+// The shipped report template on shipped stations of region 1.
+class ShippedReportTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        const std::filesystem::path shipped = AEROLUNE_SHIPPED_DATA;
+        for (const char* f : {"region1.csv", "countries.csv", "divisions.csv"})
+            std::filesystem::copy_file(shipped / f, dir.root / "Data" / f,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(AEROLUNE_TEMPLATE, dir.root / "Report" / "template.htm",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(ShippedReportTest, QuickMeasureOfThePageGivesTheWidthOfItsWidestTable) {
+    form = std::make_unique<TMainWindow>();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    for (int step = 0; step < 6; ++step) {
+        const QTextDocument& page = *form->reportView->document();
+        const qreal quick = WidestReportTable(page);
+        EXPECT_GT(quick, 200) << Text("stationEdit").toStdString();
+        EXPECT_EQ(quick, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
+        Click("nextStationLink");
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+// The bar is settled when show() returns, before anything is painted.
+TEST_F(ShippedReportTest, TallPageHasItsScrollBarAtTheFirstFrameAndThenFollowsThePage) {
+    form = std::make_unique<TMainWindow>();
+    form->show();
+    EXPECT_EQ(form->reportView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(form->reportView->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Tall enough for the whole page, the window has no bar beside it.
+    form->resize(form->width(), 2400);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->reportView->verticalScrollBar()->isVisible())
+        << form->height() << " " << form->reportView->viewport()->height() << " "
+        << form->reportView->document()->size().height();
+}
+
+TEST_F(MainWindowTest, ShortPageHasNoScrollBarAtTheFirstFrame) {
+    form = std::make_unique<TMainWindow>(); // the page is one line
+    form->show();
+    EXPECT_EQ(form->reportView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_FALSE(form->reportView->verticalScrollBar()->isVisible());
 }

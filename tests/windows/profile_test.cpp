@@ -2,6 +2,7 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QImage>
 
 namespace {
 
@@ -82,4 +83,31 @@ TEST_F(MainWindowTest, ChoosingAMonthRedrawsOnlyTheChart) {
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(Text("latitudeEdit"), QStringLiteral("typed"));
     EXPECT_EQ(form->reportLines, page);
+}
+
+TEST_F(MainWindowTest, ChartIsDrawnAtTheFirstFrameAndCatchesUpWithChangesMadeWhileHidden) {
+    dir.WriteRegion(1, {ProfileRow(7, 1)});
+    form = std::make_unique<TMainWindow>();
+    auto shown = [this] {
+        return form->profileChart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QImage hot = shown();
+    EXPECT_EQ(hot, form->profileChart->Buffer());
+    EXPECT_GT(hot.size().width(), 300);
+    // Drawn, not just the panel's colour: the title, scales and lines are there.
+    int other = 0;
+    for (int y = 0; y < hot.height(); ++y)
+        for (int x = 0; x < hot.width(); ++x)
+            other += hot.pixel(x, y) != hot.pixel(hot.width() / 2, 2);
+    EXPECT_GT(other, 1000);
+
+    form->hide();
+    form->profileMonthCombo->setCurrentIndex(13); // "Cold Month"
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QImage cold = shown();
+    EXPECT_NE(cold, hot);
+    EXPECT_EQ(cold, form->profileChart->Buffer());
 }
