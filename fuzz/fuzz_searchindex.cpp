@@ -145,8 +145,8 @@ void CheckPlaces(const TSearchIndex& index, const std::vector<TStation>& station
             if (name.compare(at + 1, query.size(), query) == 0) return 2;
         return 3;
     };
-    const std::size_t positioned = static_cast<std::size_t>(
-        std::count_if(stations.begin(), stations.end(), [](const TStation& s) { return s.HasPosition; }));
+    const std::size_t positioned = static_cast<std::size_t>(std::count_if(
+        stations.begin(), stations.end(), [](const TStation& s) { return s.HasPosition; }));
     std::set<const TPlaceRef*> seen;
     std::pair<int, std::size_t> last{0, 0};
     for (const TPlaceHit& hit : all) {
@@ -162,8 +162,8 @@ void CheckPlaces(const TSearchIndex& index, const std::vector<TStation>& station
         for (const auto& [ref, km] : hit.Nearest) {
             const TStation& s = StationOf(stations, ref);
             FUZZ_CHECK(s.HasPosition && listed.insert(s.RecNo).second);
-            const double measured = GreatCircleKm(hit.Place->Latitude, hit.Place->Longitude,
-                                                  s.Latitude, s.Longitude);
+            const double measured =
+                GreatCircleKm(hit.Place->Latitude, hit.Place->Longitude, s.Latitude, s.Longitude);
             FUZZ_CHECK(std::fabs(km - measured) < 1e-6 && km >= before - 1e-6);
             before = km;
         }
@@ -175,9 +175,10 @@ void CheckPlaces(const TSearchIndex& index, const std::vector<TStation>& station
     // Every place the text names is found, as long as the names hold fewer
     // word starts than the search looks through.
     if (complete)
-        FUZZ_CHECK(static_cast<std::size_t>(std::count_if(places.begin(), places.end(), [&](const TPlace& p) {
-                       return !p.Name.empty() && rank(p.Name) < 3;
-                   })) == all.size());
+        FUZZ_CHECK(static_cast<std::size_t>(
+                       std::count_if(places.begin(), places.end(), [&](const TPlace& p) {
+                           return !p.Name.empty() && rank(p.Name) < 3;
+                       })) == all.size());
 }
 
 } // namespace
@@ -194,8 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> f = Split(place ? lines[i].substr(1) : lines[i], '\t');
         f.resize(6);
         double latitude = 0, longitude = 0;
-        const bool position = TryStrToFloat(f[place ? 3 : 4], latitude) &&
-                              TryStrToFloat(f[place ? 4 : 5], longitude);
+        const bool position =
+            TryStrToFloat(f[place ? 3 : 4], latitude) && TryStrToFloat(f[place ? 4 : 5], longitude);
         if (place) {
             index.AddPlace(f[0], f[1], f[2], latitude, longitude);
             places.push_back({Words(f[0]), latitude, longitude});
@@ -212,8 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(index.Size() == stations.size());
     FUZZ_CHECK(index.PlaceCount() ==
-               static_cast<std::size_t>(std::count_if(places.begin(), places.end(),
-                                                      [](const TPlace& p) { return !p.Name.empty(); })));
+               static_cast<std::size_t>(std::count_if(
+                   places.begin(), places.end(), [](const TPlace& p) { return !p.Name.empty(); })));
     // A short input cannot hold more word starts than the place search
     // looks through.
     const bool complete = size < 4000;
