@@ -8,6 +8,7 @@ AEROLUNE_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev zlib1g-dev tzdata libzip-dev
+  libcurl4-openssl-dev python3
   nlohmann-json3-dev libxml2-utils libutf8proc-dev poppler-utils python3-jsonschema
   clang libclang-rt-14-dev
   xvfb xauth

@@ -1,5 +1,6 @@
 #include "designvalues.h"
 
+#include "dataset.h"
 #include "fixedpoint.h"
 #include "markupescape.h"
 
@@ -239,6 +240,114 @@ std::string MonthTag(const TWeather& w, const std::string& t, bool& known) {
     return {};
 }
 
+// A value of the report that is not a column of the row.
+TDesignValue ExtraValue(const char* section, const std::string& tag, const std::string& label) {
+    TDesignValue d;
+    d.Tag = tag;
+    d.Section = section;
+    d.Label = label;
+    return d;
+}
+
+TDesignValue ExtraNumber(const char* section, const std::string& tag, const std::string& label,
+                         Quantity q, double v, const std::string& whyMissing = {}) {
+    TDesignValue d = ExtraValue(section, tag, label);
+    d.Q = q;
+    d.Number = v;
+    d.Missing = IsMissing(v);
+    if (d.Missing) d.MissingReason = whyMissing;
+    return d;
+}
+
+// After the period: the data set and the first and last year (when known).
+void DataSetValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    TDesignValue set = ExtraValue("Station", "dataset", "Data set");
+    set.IsText = true;
+    set.Text = DataSetTitle(x.Set);
+    values.push_back(std::move(set));
+    if (x.Years.First <= 0 || x.Years.Last <= 0) return;
+    TDesignValue span = ExtraValue("Station", "pspan", "Years of data");
+    span.IsText = true;
+    span.Text = std::to_string(x.Years.First) + "\u2013" + std::to_string(x.Years.Last);
+    values.push_back(std::move(span));
+}
+
+// After the extremes: their return-period values.
+void ReturnPeriodValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    for (std::size_t i = 0; i < ReturnPeriods.size(); ++i) {
+        const std::string n = std::to_string(ReturnPeriods[i]);
+        values.push_back(ExtraNumber("Extremes", "xmax" + n,
+                                     "Annual extreme maximum dry bulb, " + n +
+                                         "-year return period",
+                                     Quantity::Temperature, x.Returns.Max[i], x.Returns.MaxReason));
+        values.push_back(ExtraNumber("Extremes", "xmin" + n,
+                                     "Annual extreme minimum dry bulb, " + n +
+                                         "-year return period",
+                                     Quantity::Temperature, x.Returns.Min[i], x.Returns.MinReason));
+    }
+}
+
+// The key values of a station in both data sets, each with its difference.
+void ComparisonValues(std::vector<TDesignValue>& values, const TReportExtras& x) {
+    for (const auto& c : x.Comparison) {
+        values.push_back(ExtraNumber("Comparison", "ty_" + c.Tag, c.Label + ", typical year",
+                                     Quantity::Temperature, c.TypicalYear));
+        values.push_back(ExtraNumber("Comparison", "lt_" + c.Tag, c.Label + ", long term",
+                                     Quantity::Temperature, c.LongTerm));
+        values.push_back(ExtraNumber("Comparison", "df_" + c.Tag,
+                                     c.Label + ", typical year minus long term",
+                                     Quantity::TempDifference, c.Difference()));
+    }
+}
+
+// A difference with its sign: "+1.4", "-0.3", "0.0".
+std::string SignedDifference(double d, UnitSystem u) {
+    const std::string text = FormatValue(Quantity::TempDifference, d, u);
+    return d > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" + text : text;
+}
+
+// The comparison as a section of the report page, in the page's own classes.
+std::string ComparisonHtml(const TReportExtras& x, UnitSystem u) {
+    if (x.Comparison.empty()) return {};
+    const std::string unit = EscapeMarkup(UnitLabel(Quantity::Temperature, u));
+    const std::string diffUnit = EscapeMarkup(UnitLabel(Quantity::TempDifference, u));
+    auto cell = [](const std::string& v) { return "<td class=\"v\">" + v + "</td>"; };
+    auto value = [&](double v) {
+        return cell(IsMissing(v) ? "&ndash;"
+                                 : EscapeMarkup(FormatValue(Quantity::Temperature, v, u)));
+    };
+    std::string html = "<p class=\"sec\">Typical year beside long term</p>\n<table>\n"
+                       "<tr><th class=\"l\"></th><th>Typical year</th><th>Long term</th>"
+                       "<th>Difference</th><th></th></tr>\n";
+    for (const auto& c : x.Comparison) {
+        const double d = c.Difference();
+        html += "<tr><td class=\"l\">" + EscapeMarkup(c.Label) + "</td>" + value(c.TypicalYear) +
+                value(c.LongTerm) +
+                cell(IsMissing(d) ? "&ndash;" : EscapeMarkup(SignedDifference(d, u))) +
+                "<td class=\"u\">" + unit + "</td></tr>\n";
+    }
+    html += "</table>\n<p class=\"note\">Difference: the typical year minus the long-term "
+            "record, in " +
+            diffUnit + "; &ndash; where either set lacks the value.</p>";
+    return html;
+}
+
+// Why return-period values are missing, as a note below them; empty when
+// none is.
+std::string ReturnPeriodNote(const TReportExtras& x) {
+    const std::string mx = IsMissing(x.Returns.Max[0]) ? x.Returns.MaxReason : "";
+    const std::string mn = IsMissing(x.Returns.Min[0]) ? x.Returns.MinReason : "";
+    std::string why;
+    if (mx == mn || mn.empty())
+        why = mx;
+    else if (mx.empty())
+        why = mn;
+    else
+        why = "maximum: " + mx + "; minimum: " + mn;
+    if (why.empty()) return {};
+    return "<p class=\"note\">&ndash;<sup>&dagger;</sup> " + EscapeMarkup(why) + ".</p>";
+}
+
 std::string Sanitised(std::string s) {
     for (char& c : s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
@@ -247,11 +356,17 @@ std::string Sanitised(std::string s) {
 
 } // namespace
 
-std::vector<TDesignValue> DesignValues(const TWeather& w) {
+std::vector<TDesignValue> DesignValues(const TWeather& w, const TReportExtras& Extras) {
     std::vector<TDesignValue> values;
-    for (const TReportSection& s : ReportSections())
-        for (const TReportEntry& e : s.Entries)
+    for (const TReportSection& s : ReportSections()) {
+        const std::string_view section = s.Name;
+        if (section == "Monthly") ComparisonValues(values, Extras);
+        for (const TReportEntry& e : s.Entries) {
             values.push_back(ValueOf(w, RowColumnTable[static_cast<std::size_t>(e.Column)], e, s.Name));
+            if (e.Tag == "period") DataSetValues(values, Extras);
+        }
+        if (section == "Extremes") ReturnPeriodValues(values, Extras);
+    }
     return values;
 }
 
@@ -268,8 +383,8 @@ std::string DesignValueUnit(const TDesignValue& v, UnitSystem u) {
     return v.FixedUnit;
 }
 
-TReportTags::TReportTags(const TWeather& w, UnitSystem u)
-    : FWeather(w), FUnits(u), FValues(DesignValues(w)) {}
+TReportTags::TReportTags(const TWeather& w, UnitSystem u, const TReportExtras& Extras)
+    : FWeather(w), FUnits(u), FExtras(Extras), FValues(DesignValues(w, Extras)) {}
 
 std::string TReportTags::operator()(const std::string& TagName) const {
     if (TagName == "origin") return Origin;
@@ -282,12 +397,20 @@ std::string TReportTags::operator()(const std::string& TagName) const {
     if (known) return out;
     if (TagName == "note") {
         for (const auto& v : FValues)
-            if (v.Missing) return std::string("&ndash;<sup>*</sup> ") + MissingNote + ".";
+            if (v.Missing && v.MissingReason.empty() && v.Section != "Comparison")
+                return std::string("&ndash;<sup>*</sup> ") + MissingNote + ".";
         return {};
     }
-    for (const auto& v : FValues)
-        if (v.Tag == TagName)
-            return v.Missing ? "&ndash;<sup>*</sup>" : EscapeMarkup(FormatDesignValue(v, FUnits));
+    if (TagName == "rpnote") return ReturnPeriodNote(FExtras);
+    if (TagName == "compare") return ComparisonHtml(FExtras, FUnits);
+    for (const auto& v : FValues) {
+        if (v.Tag != TagName) continue;
+        if (v.Missing)
+            return v.MissingReason.empty() ? "&ndash;<sup>*</sup>" : "&ndash;<sup>&dagger;</sup>";
+        const std::string text = EscapeMarkup(FormatDesignValue(v, FUnits));
+        return TagName == "pspan" ? "(" + text + ")" : text;
+    }
+    if (TagName == "pspan") return {};
     return "???";
 }
 
@@ -295,12 +418,12 @@ std::string ReportTag(const TWeather& w, const std::string& TagName, UnitSystem 
     return TReportTags(w, u)(TagName);
 }
 
-std::string DesignValuesTsv(const TWeather& w, UnitSystem u) {
+std::string DesignValuesTsv(const TWeather& w, UnitSystem u, const TReportExtras& Extras) {
     std::string out = "Design value\tValue\tUnit\n";
-    for (const auto& v : DesignValues(w)) {
+    for (const auto& v : DesignValues(w, Extras)) {
         out += Sanitised(v.Label) + "\t";
         if (v.Missing)
-            out += std::string("\t") + MissingNote;
+            out += "\t" + Sanitised(v.MissingReason.empty() ? MissingNote : v.MissingReason);
         else
             out += Sanitised(FormatDesignValue(v, u)) + "\t" + DesignValueUnit(v, u);
         out += "\n";

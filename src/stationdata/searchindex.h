@@ -55,10 +55,11 @@ class TSearchIndex {
     void Add(int Region, int RecNo, const std::string& Station, const std::string& ProvState,
              const std::string& Country, const std::string& WMONumber, double Latitude,
              double Longitude);
-    // Reads region files 1 to 7 ("Data/region<N>.csv" relative to the
-    // current directory) into the index, replacing what it held. Throws
-    // EInOutError for a file that cannot be read, unless SkipUnreadable:
-    // then the index holds the stations of the files that could be read.
+    // Reads region files 1 to 7 of the chosen data set (RegionFileName,
+    // relative to the current directory) into the index, replacing what it
+    // held. Throws EInOutError for a file that cannot be read, unless
+    // SkipUnreadable: then the index holds the stations of the files that
+    // could be read.
     void LoadRegionFiles(bool SkipUnreadable = false);
 
     // The stations whose name, state or province, country or WMO number holds

@@ -1,5 +1,6 @@
 #include "weather.h"
 
+#include "dataset.h"
 #include "errors.h"
 #include "numconv.h"
 #include "textsplit.h"
@@ -61,7 +62,7 @@ std::string GetField(int Col, char Sep, const std::string& Line, int First) {
 }
 
 std::string RegionFileName(int region) {
-    return "Data/region" + std::to_string(region) + ".csv";
+    return DataPath("region" + std::to_string(region) + ".csv");
 }
 
 // ---------------------------------------------------------------- row parsing

@@ -41,7 +41,8 @@ void SplitRow(const std::string& Text, char Sep, std::vector<std::string>& Piece
 // Field number Col (counted from First) of Line; empty when the line runs out.
 std::string GetField(int Col, char Sep, const std::string& Line, int First = 0);
 
-// The relative path of a region file, "Data/region<N>.csv".
+// The relative path of a region file of the chosen data set,
+// "Data/region<N>.csv" for the typical year (DataPath).
 std::string RegionFileName(int region);
 
 // The station record (its fields, in the column order of a region-file row,

@@ -1,5 +1,6 @@
 #include "browsewindow.h"
 
+#include "dataset.h"
 #include "folders.h"
 #include "globals.h"
 #include "inifile.h"
@@ -116,7 +117,7 @@ void TBrowseWindow::fillOnFirstActivate() {
         {
             FillGuard guard(FFilling);
             regionCombo->clear();
-            const TIniFile ini(aerolune::AppFolder + "Data/regions.ini");
+            const TIniFile ini(aerolune::AppFolder + aerolune::DataPath("regions.ini"));
             for (const auto& key : ini.ReadSection("region"))
                 regionCombo->addItem(FromBytes(key));
             regionCombo->setCurrentIndex(0);
@@ -146,7 +147,7 @@ void TBrowseWindow::FillCountries() {
     }
     Weather->SetRegion(regionCombo->currentIndex() + 1);
     Weather->ListCountries(FCountries);
-    const TIniFile names(aerolune::AppFolder + "Data/countries.ini");
+    const TIniFile names(aerolune::AppFolder + aerolune::DataPath("countries.ini"));
     {
         FillGuard guard(FFilling);
         for (const auto& c : FCountries)

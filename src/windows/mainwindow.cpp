@@ -223,6 +223,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
         this, fileMenu, [this] { UpdateDisplay(); },
         [this] { return profileMonthCombo->currentData().toInt(); });
     SetupUserData();
+    BuildDataSetMenu();
     if (!ShowLastStation()) showStartStation();
     if (!FGeometryRestored) FitReport();
 }

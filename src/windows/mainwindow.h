@@ -20,6 +20,7 @@ class QTextBrowser;
 class QToolButton;
 class QWidget;
 class TClickLabel;
+class TDataSetMenu;
 class TMapWindow;
 class TReportTools;
 namespace aerolune {
@@ -108,6 +109,8 @@ class TMainWindow : public QMainWindow {
     QStatusBar* statusLine = nullptr;
     // Units, print and PDF, the spreadsheet copy and the station search.
     TReportTools* ReportTools = nullptr;
+    // View > Data set: typical year or long term.
+    TDataSetMenu* dataSetMenu = nullptr;
     // The station map, made when first asked for (not at start-up).
     TMapWindow* mapWindow = nullptr;
     TMapWindow* MapWindow();
@@ -159,6 +162,11 @@ class TMainWindow : public QMainWindow {
 
   private:
     void ShowReport();
+    // Shows the data set chosen last: the same station when the set holds
+    // its WMO number, else the start station; the lists read from the other
+    // set are read anew.
+    void ShowChosenDataSet();
+    void BuildDataSetMenu();
     void FindNearestToPosition();
     void ExtremeSearch(bool highest, int column);
     void ExportAndOpen(bool xml);

@@ -1,6 +1,7 @@
 // The lookups of the "Place Name", "Lat/Long" and "WMO Number" tabs.
 #include "mainwindow.h"
 
+#include "dataset.h"
 #include "errors.h"
 #include "fixedpoint.h"
 #include "folders.h"
@@ -30,12 +31,12 @@ using aerolune::ToBytes;
 
 namespace {
 
-const char* const CountryCodeFile = "Data/Places/country_iso_codes.ini";
+const char* const CountryCodeFile = "Places/country_iso_codes.ini";
 
 // The entries of the section "codes", in file order, as (code, country name).
 std::vector<std::pair<std::string, std::string>> CountryCodes() {
     std::vector<std::pair<std::string, std::string>> entries;
-    const aerolune::TIniFile ini(aerolune::AppFolder + CountryCodeFile);
+    const aerolune::TIniFile ini(aerolune::AppFolder + aerolune::DataPath(CountryCodeFile));
     for (const auto& line : ini.ReadSectionValues("codes")) {
         const auto eq = line.find('=');
         entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
@@ -43,8 +44,8 @@ std::vector<std::pair<std::string, std::string>> CountryCodes() {
     return entries;
 }
 
-// A country code names a file in Data/Places/, so it may hold only letters,
-// digits, "-" and "_"; anything else could reach outside that folder.
+// A country code names a file in the Places folder, so it may hold only
+// letters, digits, "-" and "_"; anything else could reach outside that folder.
 bool IsSafeCode(const std::string& code) {
     if (code.empty()) return false;
     for (char c : code) {
@@ -177,7 +178,8 @@ void TMainWindow::pickPlace() {
         for (const auto& [code, name] : CountryCodes()) {
             if (aerolune::SameTextAscii(name, country)) {
                 if (IsSafeCode(code))
-                    placesFile = aerolune::AppFolder + "Data/Places/" + code + ".csv";
+                    placesFile =
+                        aerolune::AppFolder + aerolune::DataPath("Places/" + code + ".csv");
                 break;
             }
         }

@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "lineio.h"
 #include "pageproducer.h"
+#include "reportextras.h"
 #include "reporttools.h"
 #include "uiseams.h"
 #include "userdata.h"
@@ -22,13 +23,14 @@
 
 
 std::string TMainWindow::ReportTagValue(const std::string& TagString) const {
-    return aerolune::ReportTag(*Weather, TagString, ReportTools->Units());
+    return aerolune::TReportTags(*Weather, ReportTools->Units(),
+                                 ReportExtrasFor(*Weather))(TagString);
 }
 
 void TMainWindow::ShowReport() {
     const std::string templateName = aerolune::AppFolder + "Report/template.htm";
     // One set of values for all the template's tags.
-    aerolune::TReportTags tags(*Weather, ReportTools->Units());
+    aerolune::TReportTags tags(*Weather, ReportTools->Units(), ReportExtrasFor(*Weather));
     tags.Origin = UserOriginHtml();
     const std::string content = aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
     const std::vector<std::string> lines = aerolune::SplitLines(content);

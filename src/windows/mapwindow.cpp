@@ -86,6 +86,7 @@ void TMapWindow::EnsureLoaded() {
 }
 
 void TMapWindow::ReloadStations() {
+    if (!FLoaded) return;
     RunCommand(this, [this] {
         std::vector<TMapStation> list = LoadMapStations();
         if (UserData)
@@ -93,6 +94,7 @@ void TMapWindow::ReloadStations() {
                 list.push_back(std::move(s));
         mapView->SetStations(std::move(list));
     });
+    ShowCurrentStation();
 }
 
 void TMapWindow::RestoreSettings() {

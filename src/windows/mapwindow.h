@@ -29,9 +29,10 @@ class TMapWindow : public QWidget {
     // Reads the outlines and the stations, once; an error is shown and the
     // map goes on without what failed.
     void EnsureLoaded();
-    // Reads the stations again (the user's own stations changed).
-    void ReloadStations();
     bool Loaded() const { return FLoaded; }
+    // Reads the stations anew (the user's own stations changed, or another
+    // data set was chosen), once loaded.
+    void ReloadStations();
     // Moves the highlight to the station of the global record.
     void ShowCurrentStation();
     // The unit system of the legend and the tooltips (SI at first).

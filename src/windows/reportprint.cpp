@@ -21,15 +21,16 @@ namespace aerolune {
 
 TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int Choice,
                              UnitSystem Units, const std::string& SourcesCsv,
-                             const std::string& Origin, const std::string& SourceText) {
+                             const TReportExtras& Extras, const std::string& Origin,
+                             const std::string& SourceText) {
     TReportSheet s;
-    TReportTags tags(w, Units);
+    TReportTags tags(w, Units, Extras);
     tags.Origin = Origin;
     s.Html = QString::fromUtf8(ExpandTemplate(Template, tags));
     s.Chart = [w, Choice, Units](QPainter& p, const QRectF& box) {
         return PaintProfileChart(p, box, w, Choice, Units, QSize(640, 460));
     };
-    s.Footer = QString::fromUtf8(SourceText.empty() ? SourceLine(SourcesCsv, w.WMONumber)
+    s.Footer = QString::fromUtf8(SourceText.empty() ? StationSourceLine(SourcesCsv, w)
                                                     : SourceText);
     s.PsychroChart.Units = TPsyUnits{Units};
     s.PsychroChart.SetStation(w);

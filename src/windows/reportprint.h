@@ -3,6 +3,7 @@
 // psychrometric chart follows on a second page.
 #pragma once
 
+#include "datasetextras.h"
 #include "psychropaint.h"
 #include "units.h"
 #include "weather.h"
@@ -29,13 +30,14 @@ struct TReportSheet {
 };
 
 // The sheet of the current station: the report page from Template (the
-// report template's text) in Units, the chart of the month list's entry
-// Choice, and the station's line of SourcesCsv. For a station of the user's
-// own weather file, Origin fills the report's "origin" tag and SourceText
-// (when not empty) is the footer instead.
+// report template's text) in Units with the Extras of the record, the chart
+// of the month list's entry Choice, and the station's line of SourcesCsv. For
+// a station of the user's own weather file, Origin fills the report's "origin"
+// tag and SourceText (when not empty) is the footer instead.
 TReportSheet MakeReportSheet(const TWeather& w, const std::string& Template, int Choice,
                              UnitSystem Units, const std::string& SourcesCsv,
-                             const std::string& Origin = {}, const std::string& SourceText = {});
+                             const TReportExtras& Extras = {}, const std::string& Origin = {},
+                             const std::string& SourceText = {});
 
 // Sets the page: A4 for SI, Letter for IP, landscape, 10 mm margins.
 void SetupReportPage(QPagedPaintDevice& Device, UnitSystem Units);

@@ -1,9 +1,11 @@
 #include "reporttools.h"
 
+#include "dataset.h"
 #include "designvalues.h"
 #include "folders.h"
 #include "globals.h"
 #include "lineio.h"
+#include "reportextras.h"
 #include "reportprint.h"
 #include "stationsearchbox.h"
 #include "uiseams.h"
@@ -135,12 +137,17 @@ void TReportTools::SetUnits(UnitSystem Units) {
     });
 }
 
+void TReportTools::ForgetIndex() {
+    FIndex = TSearchIndex();
+    FIndexBuilt = false;
+}
+
 void TReportTools::BuildIndex() {
     // A region file that cannot be read is reported by the command that
     // reads it; the search covers the others.
     RunCommand(FWindow, [this] { FIndex.LoadRegionFiles(true); });
     RunCommand(FWindow, [this] { AddKeptStations(FIndex); });
-    RunCommand(FWindow, [this] { FIndex.LoadPlaceFiles(AppFolder + "Data/Places/"); });
+    RunCommand(FWindow, [this] { FIndex.LoadPlaceFiles(AppFolder + DataPath("Places/")); });
     FIndexBuilt = true;
 }
 
@@ -148,7 +155,8 @@ void TReportTools::PrintReport() {
     RunCommand(FWindow, [this] {
         const TReportSheet sheet =
             MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                            AppFolder + "Data/SOURCES.csv", UserOriginHtml(), UserSourceText());
+                            AppFolder + DataPath("SOURCES.csv"), ReportExtrasFor(*Weather),
+                            UserOriginHtml(), UserSourceText());
         QPrinter printer(QPrinter::HighResolution);
         SetupReportPage(printer, FUnits);
         printer.setDocName(ReportPdfName(*Weather).chopped(4));
@@ -169,7 +177,8 @@ void TReportTools::SaveReportAsPdf() {
         const bool existed = QFileInfo::exists(fileName);
         const TReportSheet sheet =
             MakeReportSheet(*Weather, ReadTemplate(), FMonthChoice(), FUnits,
-                            AppFolder + "Data/SOURCES.csv", UserOriginHtml(), UserSourceText());
+                            AppFolder + DataPath("SOURCES.csv"), ReportExtrasFor(*Weather),
+                            UserOriginHtml(), UserSourceText());
         SaveReportPdf(fileName, sheet, FUnits);
         RememberSaveFolder(fileName);
         FWindow->statusBar()->showMessage(SavedMessage(fileName, existed));
@@ -178,7 +187,8 @@ void TReportTools::SaveReportAsPdf() {
 
 void TReportTools::CopyDesignValues() {
     RunCommand(FWindow, [this] {
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(DesignValuesTsv(*Weather, FUnits)));
+        QGuiApplication::clipboard()->setText(
+            QString::fromUtf8(DesignValuesTsv(*Weather, FUnits, ReportExtrasFor(*Weather))));
     });
 }
 

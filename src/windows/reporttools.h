@@ -38,6 +38,8 @@ class TReportTools : public QObject {
     void BuildIndex();
     // The next lookup reads the index again (the kept stations changed).
     void InvalidateIndex() { FIndexBuilt = false; }
+    // Drops the index, for another data set; the next lookup reads it anew.
+    void ForgetIndex();
     const aerolune::TSearchIndex& Index() const { return FIndex; }
 
     // The commands.

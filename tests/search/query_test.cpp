@@ -499,3 +499,32 @@ TEST(QueryCompute, AWeatherFileGivesTheShippedStationInEveryFormatAndBadOnesExit
     ExpectOneLineError(two, 2);
     EXPECT_EQ(Slurp(notes.string()), "Meeting notes\n"); // the user's file is left as it was
 }
+
+TEST_F(Query, DataSetChoosesTheFolder) {
+    namespace fs = std::filesystem;
+    const fs::path lt = dir.root / "LongTerm";
+    fs::create_directories(lt);
+    for (int r = 1; r <= 7; ++r)
+        std::ofstream(lt / ("region" + std::to_string(r) + ".csv"), std::ios::binary);
+    std::ofstream(lt / "region4.csv", std::ios::binary)
+        << testfx::Row(4, "Norway", "Fjord LT", "41001", 60, 5) + "\r\n" +
+               testfx::Row(4, "Norway", "Only LT", "49999", 70, 20) + "\r\n";
+
+    TRun r = Run({"--dataset", "longterm", "wmo", "41001"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Station = Fjord LT\n"), std::string::npos);
+    EXPECT_EQ(Run({"--dataset", "longterm", "search", "only"}).out,
+              "49999\tOnly LT\tProv Only LT\tNorway\n");
+    EXPECT_EQ(Run({"--dataset", "longterm", "nearest", "60", "5"}).status, 0);
+    for (const V& typical : {V{"wmo", "49999"}, V{"--dataset", "typical", "wmo", "49999"}})
+        ExpectOneLineError(Run(typical), 1);
+    EXPECT_NE(Run({"--dataset", "typical", "wmo", "41001"}).out.find("Station = Fjord\n"),
+              std::string::npos);
+
+    for (const V& bad : {V{"--dataset", "both", "wmo", "41001"}, V{"--dataset"}})
+        ExpectOneLineError(Run(bad), 2);
+    fs::remove_all(lt);
+    r = Run({"--dataset", "longterm", "wmo", "41001"});
+    ExpectOneLineError(r, 2);
+    EXPECT_NE(r.err.find("there is no LongTerm folder"), std::string::npos) << r.err;
+}

@@ -1,6 +1,7 @@
 // aerolune-databuild: computes the station data set (region files, INI
 // lists, place lists) from hourly weather files.
 #include "builder.h"
+#include "fetchcommand.h"
 
 #include "numconv.h"
 
@@ -29,17 +30,21 @@ const char* const Usage =
     "outlines (--outlines, TopoJSON) and the time-zone database (--zoneinfo,\n"
     "default /usr/share/zoneinfo). The standard UTC offset of a station is its\n"
     "country's where the country has one, else that of the nearest weather file\n"
-    "of the --epw folder in the country within 250 km, else the nearest zone's.\n";
+    "of the --epw folder in the country within 250 km, else the nearest zone's.\n"
+    "\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "fetch" || std::string(argv[1]) == "update-stations" ||
+                     std::string(argv[1]) == "clear-cache"))
+        return aerolune::databuild::RunFetchCommand(argc - 1, argv + 1, std::cout, std::cerr);
     aerolune::databuild::TBuildOptions o;
     aerolune::databuild::TLongTermOptions lt;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << aerolune::databuild::FetchUsage;
             return 0;
         }
         if (i + 1 >= argc) {

@@ -5,6 +5,7 @@
 // Exit status: 0 found, 1 nothing found, 2 bad usage or unreadable input.
 
 #include "datafolder.h"
+#include "dataset.h"
 #include "errors.h"
 #include "fixedpoint.h"
 #include "numconv.h"
@@ -33,15 +34,20 @@ constexpr int ExitNothingFound = 1;
 constexpr int ExitFailed = 2;
 
 const char* const HelpText =
-    R"(Usage: aerolune-query [--data DIR] [--format FORMAT] [--units si|ip] COMMAND [ARGUMENTS]
+    R"(Usage: aerolune-query [--data DIR] [--dataset SET] [--format FORMAT] [--units si|ip]
+                      COMMAND [ARGUMENTS]
 
 Runs one station search of the Aerolune viewer over the region files and
 prints every value of the chosen station.
 
 Options:
-  --data DIR       read DIR/Data/region1.csv to region7.csv (default: the
-                   folder of this program, or the installed data folder
-                   ../share/aerolune beside it)
+  --data DIR       read the data sets in DIR (default: the folder of this
+                   program, or the installed data folder ../share/aerolune
+                   beside it)
+  --dataset SET    typical (the default: one typical year per station, the
+                   region files DIR/Data/region1.csv to region7.csv) or
+                   longterm (many years of observations per station,
+                   DIR/LongTerm/region1.csv to region7.csv)
   --format FORMAT  text (the default, the viewer's text listing), xml (the
                    viewer's XML document) or json (one object with the same
                    keys and values, reals to one decimal as in the listing,
@@ -126,6 +132,7 @@ class ECommandFailed : public std::runtime_error {
 
 struct TOptions {
     std::string DataDir; // empty: the folder of the executable
+    TDataSet DataSet = TDataSet::dsTypicalYear;
     TFormat Format = TFormat::ftText;
     bool Help = false;
     std::optional<UnitSystem> Units; // set by --units
@@ -151,6 +158,12 @@ TOptions ParseOptions(int argc, char** argv) {
             const std::string v = argv[++i];
             o.Units = ParseUnitSystem(v);
             if (!o.Units) throw EUsage("unknown units \"" + v + "\" (si or ip)");
+        } else if (a == "--dataset") {
+            if (i + 1 >= argc) throw EUsage(a + " needs a value");
+            const std::string v = argv[++i];
+            const auto set = ParseDataSet(v);
+            if (!set) throw EUsage("unknown data set \"" + v + "\" (typical or longterm)");
+            o.DataSet = *set;
         } else if (a == "--data" || a == "--format") {
             if (i + 1 >= argc) throw EUsage(a + " needs a value");
             const std::string v = argv[++i];
@@ -302,6 +315,14 @@ int Run(const TOptions& o, std::ostream& out) {
     if (ec)
         throw ECommandFailed(ExitFailed, "cannot use data folder \"" + dataDir.string() +
                                              "\": " + ec.message());
+    ChooseDataSet(o.DataSet);
+    if (o.DataSet != TDataSet::dsTypicalYear && !imports) {
+        const std::string why = DataSetUnavailable("", o.DataSet);
+        if (!why.empty())
+            throw ECommandFailed(ExitFailed, std::string("the ") + DataSetKey(o.DataSet) +
+                                                 " data set cannot be used: " + why +
+                                                 " (data folder \"" + dataDir.string() + "\")");
+    }
     try {
         return RunIn(o, a, out);
     } catch (const EInOutError& e) {
