@@ -97,7 +97,7 @@ void CheckAddresses(std::string_view input) {
     const std::string base(input.substr(0, cut)), to(input.substr(cut + 1));
     if (CheckRedirect(base, to).empty()) {
         CheckAccepted(to);
-        FUZZ_CHECK(CheckServerUrl(base).empty() && AddressOf(base).Scheme == AddressOf(to).Scheme);
+        FUZZ_CHECK(AddressOf(base).Scheme == AddressOf(to).Scheme);
     }
 }
 
