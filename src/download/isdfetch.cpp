@@ -383,14 +383,26 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
 }
 
 std::string StationListUrl(const std::string& base) {
-    std::string b = base;
-    while (!b.empty() && b.back() == '/')
-        b.pop_back();
-    const std::size_t host = b.find("://");
-    const std::size_t slash = b.rfind('/');
-    if (host != std::string::npos && slash != std::string::npos && slash > host + 2)
-        b.erase(slash);
-    return b + "/isd-history.csv";
+    // The address as libcurl reads it, so that the list comes from the very
+    // server the years come from ("https:///host/x" names the host "host").
+    // Empty, and so refused, when it reads none.
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    char* path = nullptr;
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(u.get(), CURLUPART_PATH, &path, 0) != CURLUE_OK || path == nullptr)
+        return {};
+    std::string folder = path;
+    curl_free(path);
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    folder.erase(std::min(folder.size(), folder.rfind('/')));
+    char* url = nullptr;
+    if (curl_url_set(u.get(), CURLUPART_PATH, (folder + "/isd-history.csv").c_str(), 0) != CURLUE_OK ||
+        curl_url_get(u.get(), CURLUPART_URL, &url, 0) != CURLUE_OK || url == nullptr)
+        return {};
+    const std::string list = url;
+    curl_free(url);
+    return list;
 }
 
 TStationListResult FetchStationList(const TFetchOptions& o) {

@@ -233,6 +233,19 @@ TEST(CacheFolder, FollowsXdgCacheHome) {
         unsetenv("XDG_CACHE_HOME");
 }
 
+TEST(StationList, TheFolderAboveOnTheSameServer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.ncei.noaa.gov/pub/data/noaa/isd-lite", "https://www.ncei.noaa.gov/pub/data/noaa/isd-history.csv"},
+        {"https://www.ncei.noaa.gov/pub/data/noaa/isd-lite//", "https://www.ncei.noaa.gov/pub/data/noaa/isd-history.csv"},
+        {"https://example.com", "https://example.com/isd-history.csv"},
+        // libcurl reads the host "x": the list may not come from a host "isd-history.csv".
+        {"https:///x", "https://x/isd-history.csv"},
+        {"not an address", ""},
+    };
+    for (const auto& [base, list] : cases)
+        EXPECT_EQ(StationListUrl(base), list) << base;
+}
+
 TEST_F(Fetch, StationListReplacedOnlyByANewerOne) {
     const std::string list =
         "\"USAF\",\"WBAN\",\"STATION NAME\",\"CTRY\",\"STATE\",\"ICAO\",\"LAT\",\"LON\",\"ELEV(M)\",\"BEGIN\",\"END\"\n"
