@@ -43,11 +43,13 @@ double QuietBand(TElement e) {
     switch (e) {
     case ElDryBulb:
         return std::min({spell, screen::DryBulbStep, screen::DryBulbDeparture / 2,
-                         screen::PersistDeparture, screen::InterpDeparture});
+                         screen::PersistDeparture, screen::InterpDeparture,
+                         screen::DryBulbExcursion, screen::RampJump});
     case ElDewPoint:
         return std::min({spell, screen::DewPointStep, screen::DewPointDepartureUp / 2,
                          screen::DewPointDepartureDown / 2, screen::PersistDeparture,
-                         screen::InterpDeparture});
+                         screen::InterpDeparture, screen::DewPointExcursion,
+                         screen::HumidSpellStep});
     case ElWindSpeed:
         return std::min({spell, screen::WindSpeedStep, screen::WindSpeedDeparture / 2,
                          screen::InterpWindDeparture});
@@ -70,7 +72,8 @@ std::pair<double, double> Range(TElement e) {
 }
 
 // Whether the series is one of ordinary values, which the screening must
-// keep whole: each element inside its range and within its quiet band, no
+// keep whole: each element inside its range and within its quiet band (its
+// values spread less than the smallest step or departure any test acts on), no
 // value held for PersistHours (a calm may be), and no dew point above the
 // dry bulb by more than the allowance.
 bool Ordinary(const std::vector<THour>& hours) {
@@ -96,7 +99,7 @@ bool Ordinary(const std::vector<THour>& hours) {
             if (el != ElWindDir && !calm && run >= static_cast<std::size_t>(screen::PersistHours))
                 return false;
         }
-        if (high - low > QuietBand(el)) return false;
+        if (high - low >= QuietBand(el)) return false;
     }
     for (const THour& h : hours)
         if (h.DewPoint > h.DryBulb + screen::DewPointExcess) return false;

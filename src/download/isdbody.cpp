@@ -2,11 +2,12 @@
 
 #include "isdlite.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -33,15 +34,14 @@ std::string UrlPart(CURLU* u, CURLUPart part) {
     return owned.get();
 }
 
-bool IsLoopbackHost(std::string host) {
+bool IsLoopbackHost(const std::string& host) {
     if (host == "localhost" || host == "[::1]" || host == "::1")
         return true;
-    // 127.0.0.0/8 written as four decimal numbers.
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &tail) != 4)
-        return false;
-    return a == 127 && b < 256 && c < 256 && d < 256;
+    // 127.0.0.0/8. libcurl gives an address written in any of its forms as
+    // four plain decimal numbers; a host that only looks like one, such as
+    // "127.0.0.08" (no octal number), is a name it would ask a name server for.
+    in_addr a{};
+    return inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
 
 struct TParsedUrl {

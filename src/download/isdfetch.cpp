@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -220,6 +221,15 @@ EAfter Settle(TJob& job, CURLcode rc, const std::string& cacheDir, const std::st
     return EAfter::Settled;
 }
 
+// The protocol libcurl is allowed for a checked address: its scheme, which
+// may be written in capitals.
+std::string ProtocolOf(const std::string& url) {
+    std::string scheme = url.substr(0, std::min(url.find(':'), url.size()));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "https" ? "https" : "http";
+}
+
 } // namespace
 
 const char* OutcomeName(EYearOutcome o) {
@@ -267,7 +277,7 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
         throw EFetchRefused(why);
     if (o.MaxConnections < 1 || o.Retries < 0 || o.MaxFileBytes < 1)
         throw EFetchRefused("The download settings are out of range.");
-    const std::string protocol = base.compare(0, 6, "https:") == 0 ? "https" : "http";
+    const std::string protocol = ProtocolOf(base);
     const std::string cacheDir = o.CacheDir.empty() ? DefaultCacheFolder() : o.CacheDir;
     std::error_code ec;
     fs::create_directories(cacheDir, ec);
@@ -382,14 +392,26 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
 }
 
 std::string StationListUrl(const std::string& base) {
-    std::string b = base;
-    while (!b.empty() && b.back() == '/')
-        b.pop_back();
-    const std::size_t host = b.find("://");
-    const std::size_t slash = b.rfind('/');
-    if (host != std::string::npos && slash != std::string::npos && slash > host + 2)
-        b.erase(slash);
-    return b + "/isd-history.csv";
+    // The address as libcurl reads it, so that the list comes from the very
+    // server the years come from ("https:///host/x" names the host "host").
+    // Empty, and so refused, when it reads none.
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    char* path = nullptr;
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(u.get(), CURLUPART_PATH, &path, 0) != CURLUE_OK || path == nullptr)
+        return {};
+    std::string folder = path;
+    curl_free(path);
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    folder.erase(std::min(folder.size(), folder.rfind('/')));
+    char* url = nullptr;
+    if (curl_url_set(u.get(), CURLUPART_PATH, (folder + "/isd-history.csv").c_str(), 0) != CURLUE_OK ||
+        curl_url_get(u.get(), CURLUPART_URL, &url, 0) != CURLUE_OK || url == nullptr)
+        return {};
+    const std::string list = url;
+    curl_free(url);
+    return list;
 }
 
 TStationListResult FetchStationList(const TFetchOptions& o) {
@@ -403,7 +425,7 @@ TStationListResult FetchStationList(const TFetchOptions& o) {
         throw EFetchRefused("The cache folder " + cacheDir + " cannot be made.");
     InitCurlOnce();
     const fs::path path = fs::path(cacheDir) / "isd-history.csv";
-    const std::string protocol = url.compare(0, 6, "https:") == 0 ? "https" : "http";
+    const std::string protocol = ProtocolOf(url);
 
     TStationListResult result;
     TYearResult attempt; // the request's bookkeeping: Attempts and the reason

@@ -113,7 +113,8 @@ struct TStationListResult {
     std::string Reason; // for Failed
 };
 
-// BASE/../isd-history.csv.
+// BASE/../isd-history.csv on the server libcurl reads from BASE; empty when
+// BASE is no address.
 std::string StationListUrl(const std::string& base);
 
 // Throws EFetchRefused like FetchStation for a bad address or cache folder.

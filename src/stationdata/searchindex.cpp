@@ -88,15 +88,18 @@ TMatch MatchIn(const std::string& hay, const std::string& needle) {
 // Rank of a match, lower is better; -1 for no match.
 int Rank(const std::string& name, const std::string& place, const std::string& wmo,
          const std::string& query, const std::vector<std::string>& words) {
-    switch (MatchIn(name, query)) {
-    case mWhole: return 0;
+    const TMatch n = MatchIn(name, query);
+    if (n == mWhole) return 0;
+    // The station's own WMO number, even when a name also starts with it.
+    const TMatch w = MatchIn(wmo, query);
+    if (w == mWhole) return 1;
+    switch (n) {
     case mStart: return 2;
     case mWordStart: return 3;
     case mInside: return 4;
+    case mWhole:
     case mNone: break;
     }
-    const TMatch w = MatchIn(wmo, query);
-    if (w == mWhole) return 1;
     if (w == mStart) return 5;
     const TMatch p = MatchIn(place, query);
     if (p >= mWordStart) return 6;

@@ -33,6 +33,9 @@ TEST(ServerUrl, HttpsAnywherePlainHttpOnlyToThisComputer) {
         {"http://[::1]:1234/x", true},
         {"http://www.ncei.noaa.gov/pub/data/noaa/isd-lite", false},
         {"http://127.0.0.1.example.com/", false},
+        {"http://0x7f.1/", true},      // libcurl's own forms of an address
+        {"http://127.0.0.010/", true}, // octal: 127.0.0.8
+        {"http://127.0.0.08/", false}, // not octal, so a name to look up
         {"http://128.0.0.1/", false},
         {"ftp://ftp.ncei.noaa.gov/pub", false},
         {"file:///etc", false},

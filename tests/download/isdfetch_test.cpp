@@ -94,6 +94,15 @@ TEST_F(Fetch, MissingYearIsNotAnError) {
     EXPECT_EQ(CacheFiles().size(), 2u);
 }
 
+// An address's scheme may be written in capitals, as URLs allow.
+TEST_F(Fetch, SchemeInCapitalsIsTheSameScheme) {
+    Start();
+    ASSERT_EQ(Options.BaseUrl.compare(0, 7, "http://"), 0);
+    Options.BaseUrl = "HTTP://" + Options.BaseUrl.substr(7);
+    const TFetchResult r = Run();
+    EXPECT_EQ(r.Count(EYearOutcome::Fetched), 3) << r.Years[0].Reason;
+}
+
 TEST_F(Fetch, ServerErrorsAndStallsAreRetriedWithinTheLimit) {
     Options.Retries = 2;
     Start(R"({")" + YearPath(2001) + R"(": ["status:503", "status:500"],
@@ -231,6 +240,19 @@ TEST(CacheFolder, FollowsXdgCacheHome) {
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CACHE_HOME");
+}
+
+TEST(StationList, TheFolderAboveOnTheSameServer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.ncei.noaa.gov/pub/data/noaa/isd-lite", "https://www.ncei.noaa.gov/pub/data/noaa/isd-history.csv"},
+        {"https://www.ncei.noaa.gov/pub/data/noaa/isd-lite//", "https://www.ncei.noaa.gov/pub/data/noaa/isd-history.csv"},
+        {"https://example.com", "https://example.com/isd-history.csv"},
+        // libcurl reads the host "x": the list may not come from a host "isd-history.csv".
+        {"https:///x", "https://x/isd-history.csv"},
+        {"not an address", ""},
+    };
+    for (const auto& [base, list] : cases)
+        EXPECT_EQ(StationListUrl(base), list) << base;
 }
 
 TEST_F(Fetch, StationListReplacedOnlyByANewerOne) {

@@ -106,6 +106,15 @@ TEST(IndexRanks, ANameThatStartsWithTheTextBeforeALaterWordThatDoes) {
               (std::vector<std::string>{"Bonn Hangelar", "Aachen Bonn"}));
 }
 
+TEST(IndexRanks, AStationsOwnWmoNumberBeforeNamesThatStartWithIt) {
+    TSearchIndex index;
+    index.Add(6, 1, "105170 East", "", "", "2");
+    index.Add(6, 2, "105170 West", "", "", "105170"); // a name that starts with its own number
+    index.Add(6, 3, "105170", "", "", "3");
+    EXPECT_EQ(Names(index.Find("105170", 10)),
+              (std::vector<std::string>{"105170", "105170 West", "105170 East"}));
+}
+
 TEST_F(Index, AWmoNumberMatchesOnlyFromItsStart) {
     EXPECT_TRUE(index.Find("5170", 10).empty()); // inside 105170
     EXPECT_TRUE(index.Find("170", 10).empty());
