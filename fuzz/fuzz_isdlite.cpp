@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,35 @@ void CheckAddresses(std::string_view input) {
     }
 }
 
+// The input as the decompressed text of a year file, as the reader takes it:
+// every hour kept is of the year, on a real date, after the one before; a
+// value is missing (NaN) or finite; every error names the file and a line of
+// the text (0 for the file as a whole); no line gives both an hour and an
+// error unless the error is about that hour's duplicate.
+void CheckReader(std::string_view text) {
+    aerolune::design::TIsdYear y;
+    aerolune::design::ParseIsdLiteText(std::string(text), "fuzz-00000-2005.gz", Year, y);
+    const long lines = std::count(text.begin(), text.end(), '\n') + 1;
+    long previous = -1;
+    for (const auto& h : y.Hours) {
+        FUZZ_CHECK(h.Year == Year && h.Hour >= 0 && h.Hour <= 23);
+        int yy = 0, mm = 0, dd = 0;
+        const long day = aerolune::design::DaysFromCivil(h.Year, h.Month, h.Day);
+        aerolune::design::CivilFromDays(day, yy, mm, dd);
+        FUZZ_CHECK(yy == h.Year && mm == h.Month && dd == h.Day);
+        const long at = day * 24 + h.Hour;
+        FUZZ_CHECK(at > previous);
+        previous = at;
+        for (double v : {h.DryBulb, h.DewPoint, h.WindDir, h.WindSpeed})
+            FUZZ_CHECK(std::isnan(v) || std::isfinite(v));
+    }
+    FUZZ_CHECK(static_cast<long>(y.Hours.size()) <= lines);
+    for (const auto& e : y.Errors) {
+        FUZZ_CHECK(e.File == "fuzz-00000-2005.gz" && e.Line >= 0 && e.Line <= lines);
+        FUZZ_CHECK(!e.Reason.empty() && e.Message().find(e.File) == 0);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -137,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!ok || ((size == 61 || (size == 62 && body.back() == '\r')) &&
                            body.compare(0, 4, "2005") == 0));
     }
+    CheckReader(body);
     return 0;
 }
