@@ -264,6 +264,17 @@ std::string CachedFilePath(const std::string& cacheDir, const std::string& stati
     return (fs::path(cacheDir) / std::to_string(year) / IsdLiteFileName(station, year)).string();
 }
 
+// The cache folder of the options (the user's by default), made when it is
+// not there yet.
+static std::string MakeCacheFolder(const TFetchOptions& o) {
+    const std::string cacheDir = o.CacheDir.empty() ? DefaultCacheFolder() : o.CacheDir;
+    std::error_code ec;
+    fs::create_directories(cacheDir, ec);
+    if (ec || !fs::is_directory(cacheDir))
+        throw EFetchRefused("The cache folder " + cacheDir + " cannot be made.");
+    return cacheDir;
+}
+
 TFetchResult FetchStation(const std::string& station, int firstYear, int lastYear, const TFetchOptions& o) {
     if (!IsStationId(station))
         throw EFetchRefused("\"" + station +
@@ -278,11 +289,8 @@ TFetchResult FetchStation(const std::string& station, int firstYear, int lastYea
     if (o.MaxConnections < 1 || o.Retries < 0 || o.MaxFileBytes < 1)
         throw EFetchRefused("The download settings are out of range.");
     const std::string protocol = ProtocolOf(base);
-    const std::string cacheDir = o.CacheDir.empty() ? DefaultCacheFolder() : o.CacheDir;
+    const std::string cacheDir = MakeCacheFolder(o);
     std::error_code ec;
-    fs::create_directories(cacheDir, ec);
-    if (ec || !fs::is_directory(cacheDir))
-        throw EFetchRefused("The cache folder " + cacheDir + " cannot be made.");
     InitCurlOnce();
     const TBodyCheck check = o.Check ? o.Check : TBodyCheck(CheckIsdLiteBody);
 
@@ -418,11 +426,7 @@ TStationListResult FetchStationList(const TFetchOptions& o) {
     const std::string url = StationListUrl(o.BaseUrl);
     if (const std::string why = CheckServerUrl(url); !why.empty())
         throw EFetchRefused(why);
-    const std::string cacheDir = o.CacheDir.empty() ? DefaultCacheFolder() : o.CacheDir;
-    std::error_code ec;
-    fs::create_directories(cacheDir, ec);
-    if (ec || !fs::is_directory(cacheDir))
-        throw EFetchRefused("The cache folder " + cacheDir + " cannot be made.");
+    const std::string cacheDir = MakeCacheFolder(o);
     InitCurlOnce();
     const fs::path path = fs::path(cacheDir) / "isd-history.csv";
     const std::string protocol = ProtocolOf(url);
