@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,13 +25,50 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint, &THour::WindSpeed,
                                               &THour::WindDir};
 
+// The hours of the year grouped by month and hour of the day: the hours of
+// each column (month x 24 + hour of the day from 0), in their order.
+class TColumns {
+  public:
+    static constexpr std::size_t Count = 13 * 24;
+
+    static std::size_t Of(int month, int hour) {
+        return static_cast<std::size_t>(month * 24 + (hour + 24) % 24);
+    }
+
+    explicit TColumns(const std::vector<THour>& hours) : FHours(hours.size()) {
+        for (const THour& h : hours)
+            ++FStart[Of(h.Month, h.Hour - 1) + 1];
+        for (std::size_t c = 0; c < Count; ++c)
+            FStart[c + 1] += FStart[c];
+        std::array<std::size_t, Count> next;
+        std::copy(FStart.begin(), FStart.end() - 1, next.begin());
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            FHours[next[Of(hours[i].Month, hours[i].Hour - 1)]++] = i;
+        for (std::size_t c = 0; c < Count; ++c)
+            FLargest = std::max(FLargest, FStart[c + 1] - FStart[c]);
+    }
+
+    const std::size_t* Begin(std::size_t column) const { return FHours.data() + FStart[column]; }
+    const std::size_t* End(std::size_t column) const { return FHours.data() + FStart[column + 1]; }
+    // The most hours in one column.
+    std::size_t Largest() const { return FLargest; }
+
+  private:
+    std::vector<std::size_t> FHours;
+    std::array<std::size_t, Count + 1> FStart{};
+    std::size_t FLargest = 0;
+};
+
+class TClimate;
+
 // The hours of one element under screening: its values and which test, if
 // any, dropped each.
 class TSeries {
   public:
-    TSeries(std::vector<THour>& hours, TElement e, TScreenReport& report)
-        : FHours(hours), FMember(Members[e]), FElement(e), FReport(report),
+    TSeries(std::vector<THour>& hours, const TColumns& columns, TElement e, TScreenReport& report)
+        : FHours(hours), FColumns(columns), FMember(Members[e]), FElement(e), FReport(report),
           FDropped(hours.size(), false) {}
+    ~TSeries();
 
     std::size_t Size() const { return FHours.size(); }
     double At(std::size_t i) const { return FHours[i].*FMember; }
@@ -38,20 +76,32 @@ class TSeries {
     bool Dropped(std::size_t i) const { return FDropped[i]; }
     int Month(std::size_t i) const { return FHours[i].Month; }
     int Hour(std::size_t i) const { return FHours[i].Hour; }
+    const TColumns& Columns() const { return FColumns; }
+    // The hours dropped so far, in the order they were dropped.
+    const std::vector<std::size_t>& Drops() const { return FDrops; }
 
     void Drop(std::size_t i, TCheck why) {
         if (!Valid(i)) return;
         FHours[i].*FMember = NaN;
         FDropped[i] = true;
+        FDrops.push_back(i);
         ++FReport.Dropped[FElement][why];
     }
 
+    // The climate of the values as they are now (see TClimate). One object,
+    // brought up to date at each call: a test that keeps it while it drops
+    // values goes on seeing the climate it started from.
+    const TClimate& Climate();
+
   private:
     std::vector<THour>& FHours;
+    const TColumns& FColumns;
     double THour::*FMember;
     TElement FElement;
     TScreenReport& FReport;
     std::vector<bool> FDropped;
+    std::vector<std::size_t> FDrops;
+    std::unique_ptr<TClimate> FClimate;
 };
 
 void RangeTest(TSeries& s, double lo, double hi) {
@@ -122,20 +172,26 @@ TCentre Centre(std::vector<double>& v) {
 // the hours either side.
 class TClimate {
   public:
-    explicit TClimate(const TSeries& s) : FSeries(s) {
-        std::vector<std::vector<double>> values(13 * 24);
-        for (std::size_t i = 0; i < s.Size(); ++i)
-            if (s.Valid(i))
-                for (int dh = -1; dh <= 1; ++dh)
-                    values[Slot(s.Month(i), s.Hour(i) - 1 + dh)].push_back(s.At(i));
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            std::vector<double>& v = values[k];
-            if (v.size() < 8) continue;
-            const TCentre c = Centre(v);
-            FKnown[k] = true;
-            FMedian[k] = c.Median;
-            FSpread[k] = c.Spread;
+    explicit TClimate(const TSeries& s) : FSeries(s), FSeen(s.Drops().size()) {
+        FValues.reserve(3 * s.Columns().Largest());
+        for (std::size_t k = 0; k < TColumns::Count; ++k)
+            Compute(k);
+    }
+
+    // Brings the climate up to the series' values now: only the slots that
+    // hold an hour dropped since are computed again.
+    void Update() {
+        const std::vector<std::size_t>& drops = FSeries.Drops();
+        if (FSeen == drops.size()) return;
+        std::array<bool, TColumns::Count> stale{};
+        for (std::size_t j = FSeen; j < drops.size(); ++j) {
+            const std::size_t i = drops[j];
+            for (int dh = -1; dh <= 1; ++dh)
+                stale[TColumns::Of(FSeries.Month(i), FSeries.Hour(i) - 1 + dh)] = true;
         }
+        FSeen = drops.size();
+        for (std::size_t k = 0; k < TColumns::Count; ++k)
+            if (stale[k]) Compute(k);
     }
 
     // Whether hour i has a usable value and a median to compare it with.
@@ -147,17 +203,44 @@ class TClimate {
     double Spread(std::size_t i) const { return FSpread[SlotOf(i)]; }
 
   private:
-    static std::size_t Slot(int month, int hour) {
-        return static_cast<std::size_t>(month * 24 + (hour + 24) % 24);
-    }
     std::size_t SlotOf(std::size_t i) const {
-        return Slot(FSeries.Month(i), FSeries.Hour(i) - 1);
+        return TColumns::Of(FSeries.Month(i), FSeries.Hour(i) - 1);
+    }
+
+    // The slot of a month and hour holds the values of that hour's column
+    // and of the columns either side (hour 0 next to hour 23).
+    void Compute(std::size_t k) {
+        const TColumns& columns = FSeries.Columns();
+        const std::size_t month = k / 24, hour = k % 24;
+        FValues.clear();
+        for (std::size_t h : {(hour + 23) % 24, hour, (hour + 1) % 24})
+            for (const std::size_t* i = columns.Begin(month * 24 + h); i != columns.End(month * 24 + h);
+                 ++i)
+                if (FSeries.Valid(*i)) FValues.push_back(FSeries.At(*i));
+        FKnown[k] = FValues.size() >= 8;
+        FMedian[k] = FSpread[k] = 0;
+        if (!FKnown[k]) return;
+        const TCentre c = Centre(FValues);
+        FMedian[k] = c.Median;
+        FSpread[k] = c.Spread;
     }
 
     const TSeries& FSeries;
-    std::array<double, 13 * 24> FMedian{}, FSpread{};
-    std::array<bool, 13 * 24> FKnown{};
+    std::size_t FSeen; // drops of the series taken into account
+    std::vector<double> FValues;
+    std::array<double, TColumns::Count> FMedian{}, FSpread{};
+    std::array<bool, TColumns::Count> FKnown{};
 };
+
+TSeries::~TSeries() = default;
+
+const TClimate& TSeries::Climate() {
+    if (FClimate)
+        FClimate->Update();
+    else
+        FClimate = std::make_unique<TClimate>(*this);
+    return *FClimate;
+}
 
 // Whether the CorroborateHours hours after hour i in direction dir (+1 or
 // -1) depart from their medians on the side of departure d by more than
@@ -177,7 +260,7 @@ bool Stays(const TClimate& climate, std::size_t i, int dir, double d) {
 // calendar days, or any run of PersistHoursAlways.
 void PersistenceTest(TSeries& s, bool calmIsReal) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
+    const TClimate& climate = s.Climate();
     auto departs = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             if (!climate.Known(k)) continue;
@@ -558,7 +641,7 @@ void DryAirTest(TSeries& dp, const TClimate& dbClimate) {
 // after a real peak.
 void RampTest(TSeries& s) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
+    const TClimate& climate = s.Climate();
     for (std::size_t i = 0; i < n; ++i) {
         if (!s.Valid(i)) continue;
         const std::size_t e = StraightRunEnd(s, i, 1);
@@ -607,8 +690,9 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
         for (const THour& h : hours)
             if (!std::isnan(h.*Members[e])) ++r.Present[e];
 
-    TSeries db(hours, ElDryBulb, r), dp(hours, ElDewPoint, r);
-    TSeries ws(hours, ElWindSpeed, r), wd(hours, ElWindDir, r);
+    const TColumns columns(hours);
+    TSeries db(hours, columns, ElDryBulb, r), dp(hours, columns, ElDewPoint, r);
+    TSeries ws(hours, columns, ElWindSpeed, r), wd(hours, columns, ElWindDir, r);
     RangeTest(db, screen::DryBulbMin, screen::DryBulbMax);
     RangeTest(dp, screen::DewPointMin, screen::DewPointMax);
     RangeTest(ws, 0, screen::WindSpeedMax);
@@ -622,13 +706,13 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     PersistenceTest(db, false);
     PersistenceTest(dp, false);
     PersistenceTest(ws, true);
-    // The climates of the elements are built where a test needs them and
+    // Each element's climate is brought up to date where a test needs it and
     // shared by the tests that follow while the element stays unchanged.
     constexpr double never = std::numeric_limits<double>::infinity();
     {
-        const TClimate dbClimate(db);
+        const TClimate& dbClimate = db.Climate();
         DryAirTest(dp, dbClimate);
-        const TClimate dpClimate(dp);
+        const TClimate& dpClimate = dp.Climate();
         OutlierTest(db, dbClimate,
                     {screen::DryBulbDeparture, screen::DryBulbDeparture, ColdDeparture(dp)},
                     screen::DryBulbStep, false, &dpClimate);
@@ -637,10 +721,11 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
                      screen::DewPointDepartureDown},
                     screen::DewPointStep, false);
     }
-    OutlierTest(ws, TClimate(ws), {screen::WindSpeedDeparture, never, never},
+    OutlierTest(ws, ws.Climate(), {screen::WindSpeedDeparture, never, never},
                 screen::WindSpeedStep, true);
     {
-        const TClimate dbClimate(db), dpClimate(dp), wsClimate(ws);
+        const TClimate &dbClimate = db.Climate(), &dpClimate = dp.Climate(),
+                       &wsClimate = ws.Climate();
         InterpolationTest(db, dbClimate, screen::InterpDeparture, screen::InterpJump, false,
                           &dpClimate, &wsClimate);
         InterpolationTest(dp, dpClimate, screen::InterpDeparture, screen::InterpJump, false);
