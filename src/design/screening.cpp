@@ -25,8 +25,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint, &THour::WindSpeed,
                                               &THour::WindDir};
 
-// The hours of the year grouped by month and hour of the day: the hours of
-// each column (month x 24 + hour of the day from 0), in their order.
+// The hours of the year grouped by month and hour of the day: the column
+// of each hour (month x 24 + hour of the day from 0) and the hours of each
+// column, in their order.
 class TColumns {
   public:
     static constexpr std::size_t Count = 13 * 24;
@@ -35,43 +36,50 @@ class TColumns {
         return static_cast<std::size_t>(month * 24 + (hour + 24) % 24);
     }
 
-    explicit TColumns(const std::vector<THour>& hours) : FHours(hours.size()) {
-        for (const THour& h : hours)
-            ++FStart[Of(h.Month, h.Hour - 1) + 1];
+    explicit TColumns(const std::vector<THour>& hours)
+        : FColumn(hours.size()), FHours(hours.size()) {
+        for (std::size_t i = 0; i < hours.size(); ++i) {
+            FColumn[i] = Of(hours[i].Month, hours[i].Hour - 1);
+            ++FStart[FColumn[i] + 1];
+        }
         for (std::size_t c = 0; c < Count; ++c)
             FStart[c + 1] += FStart[c];
         std::array<std::size_t, Count> next;
         std::copy(FStart.begin(), FStart.end() - 1, next.begin());
         for (std::size_t i = 0; i < hours.size(); ++i)
-            FHours[next[Of(hours[i].Month, hours[i].Hour - 1)]++] = i;
+            FHours[next[FColumn[i]]++] = i;
         for (std::size_t c = 0; c < Count; ++c)
             FLargest = std::max(FLargest, FStart[c + 1] - FStart[c]);
     }
 
+    std::size_t ColumnOf(std::size_t hour) const { return FColumn[hour]; }
     const std::size_t* Begin(std::size_t column) const { return FHours.data() + FStart[column]; }
     const std::size_t* End(std::size_t column) const { return FHours.data() + FStart[column + 1]; }
     // The most hours in one column.
     std::size_t Largest() const { return FLargest; }
 
   private:
-    std::vector<std::size_t> FHours;
+    std::vector<std::size_t> FColumn, FHours;
     std::array<std::size_t, Count + 1> FStart{};
     std::size_t FLargest = 0;
 };
 
 class TClimate;
 
-// The hours of one element under screening: its values and which test, if
-// any, dropped each.
+// The hours of one element under screening: its values (a copy side by
+// side, kept equal to the hours') and which test, if any, dropped each.
 class TSeries {
   public:
     TSeries(std::vector<THour>& hours, const TColumns& columns, TElement e, TScreenReport& report)
         : FHours(hours), FColumns(columns), FMember(Members[e]), FElement(e), FReport(report),
-          FDropped(hours.size(), false) {}
+          FValues(hours.size()), FDropped(hours.size(), false) {
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            FValues[i] = hours[i].*FMember;
+    }
     ~TSeries();
 
-    std::size_t Size() const { return FHours.size(); }
-    double At(std::size_t i) const { return FHours[i].*FMember; }
+    std::size_t Size() const { return FValues.size(); }
+    double At(std::size_t i) const { return FValues[i]; }
     bool Valid(std::size_t i) const { return !std::isnan(At(i)); }
     bool Dropped(std::size_t i) const { return FDropped[i]; }
     int Month(std::size_t i) const { return FHours[i].Month; }
@@ -82,7 +90,7 @@ class TSeries {
 
     void Drop(std::size_t i, TCheck why) {
         if (!Valid(i)) return;
-        FHours[i].*FMember = NaN;
+        FHours[i].*FMember = FValues[i] = NaN;
         FDropped[i] = true;
         FDrops.push_back(i);
         ++FReport.Dropped[FElement][why];
@@ -99,6 +107,7 @@ class TSeries {
     double THour::*FMember;
     TElement FElement;
     TScreenReport& FReport;
+    std::vector<double> FValues;
     std::vector<bool> FDropped;
     std::vector<std::size_t> FDrops;
     std::unique_ptr<TClimate> FClimate;
@@ -203,9 +212,7 @@ class TClimate {
     double Spread(std::size_t i) const { return FSpread[SlotOf(i)]; }
 
   private:
-    std::size_t SlotOf(std::size_t i) const {
-        return TColumns::Of(FSeries.Month(i), FSeries.Hour(i) - 1);
-    }
+    std::size_t SlotOf(std::size_t i) const { return FSeries.Columns().ColumnOf(i); }
 
     // The slot of a month and hour holds the values of that hour's column
     // and of the columns either side (hour 0 next to hour 23).
