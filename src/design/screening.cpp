@@ -511,6 +511,16 @@ bool FallsShort(const TSeries& s, std::size_t from, std::size_t to, int side, do
     return side * (s.At(from) - (side > 0 ? std::max(a, b) : std::min(a, b))) < least;
 }
 
+// Whether FallsShort holds on both sides, by up above and by down below:
+// the common case, judged from the three values at once.
+inline bool BothFallShort(const TSeries& s, std::size_t from, std::size_t to, double up,
+                          double down) {
+    if (from == 0 || to >= s.Size() || !s.Valid(from - 1) || !s.Valid(to)) return true;
+    if (!s.Valid(from)) return !s.Dropped(from);
+    const double a = s.At(from - 1), b = s.At(to), x = s.At(from);
+    return x - std::max(a, b) < up && -(x - std::min(a, b)) < down;
+}
+
 // Whether the wind turns by WindTurn degrees or more as the run [from, to)
 // begins (its first hour against either of the two hours before it) or as
 // it ends (its last hour against either of the two after it), each hour
@@ -546,8 +556,12 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db, const TSeries& wd,
     const std::size_t n = dp.Size();
     for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len) {
         const bool shortRun = len <= static_cast<std::size_t>(screen::ExcursionHours);
+        const double up = shortRun ? screen::DewPointExcursion : screen::DewPointExcursion / 2;
+        const double down =
+            shortRun ? screen::DewPointExcursionDown : screen::DewPointExcursionDown / 2;
         for (std::size_t i = 1; i + len < n; ++i) {
             const std::size_t end = i + len;
+            if (BothFallShort(dp, i, end, up, down)) continue;
             for (int side : {1, -1}) {
                 const double step =
                     side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
