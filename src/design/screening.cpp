@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace aerolune::design {
@@ -53,6 +54,8 @@ class TColumns {
     }
 
     std::size_t ColumnOf(std::size_t hour) const { return FColumn[hour]; }
+    // Where the column's hours begin among all the hours ordered by column.
+    std::size_t Start(std::size_t column) const { return FStart[column]; }
     const std::size_t* Begin(std::size_t column) const { return FHours.data() + FStart[column]; }
     const std::size_t* End(std::size_t column) const { return FHours.data() + FStart[column + 1]; }
     // The most hours in one column.
@@ -159,21 +162,34 @@ void SpikeTest(TSeries& s, double step, bool upOnly) {
 struct TCentre {
     double Median, Spread;
 };
-TCentre Centre(std::vector<double>& v) {
-    const std::size_t n = v.size();
-    auto from = v.begin();
+// ranks(r) gives the r-th smallest of the n values (r from 0) and the next
+// one (the same again when there is none); it is asked for rising ranks.
+template <class TRanks>
+TCentre CentreOf(std::size_t n, TRanks ranks) {
     auto quantile = [&](double q) {
         const double pos = q * static_cast<double>(n - 1);
         const auto lo = static_cast<std::size_t>(std::floor(pos));
-        const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
-        std::nth_element(from, at, v.end());
-        from = at;
-        const double below = *at;
-        const double above = lo + 1 < n ? *std::min_element(at + 1, v.end()) : below;
+        const auto [below, above] = ranks(lo);
         return below + (pos - static_cast<double>(lo)) * (above - below);
     };
     const double q1 = quantile(0.25), median = quantile(0.5), q3 = quantile(0.75);
     return {median, std::max(screen::OutlierMinSpread, (q3 - q1) / 1.349)};
+}
+
+TCentre Centre(std::vector<double>& v) {
+    const std::size_t n = v.size();
+    auto from = v.begin();
+    return CentreOf(n, [&](std::size_t lo) {
+        const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
+        std::nth_element(from, at, v.end());
+        from = at;
+        return std::pair{*at, lo + 1 < n ? *std::min_element(at + 1, v.end()) : *at};
+    });
+}
+
+// As Centre, of n values in order.
+TCentre SortedCentre(const double* v, std::size_t n) {
+    return CentreOf(n, [&](std::size_t lo) { return std::pair{v[lo], v[lo + 1 < n ? lo + 1 : lo]}; });
 }
 
 // The median and robust spread of an element per month and hour of the
@@ -181,26 +197,33 @@ TCentre Centre(std::vector<double>& v) {
 // the hours either side.
 class TClimate {
   public:
-    explicit TClimate(const TSeries& s) : FSeries(s), FSeen(s.Drops().size()) {
-        FValues.reserve(3 * s.Columns().Largest());
+    explicit TClimate(const TSeries& s)
+        : FSeries(s), FSeen(s.Drops().size()), FSorted(s.Size()),
+          FMerged(3 * s.Columns().Largest()), FValues(3 * s.Columns().Largest()) {
+        for (std::size_t c = 0; c < TColumns::Count; ++c)
+            SortColumn(c);
         for (std::size_t k = 0; k < TColumns::Count; ++k)
             Compute(k);
     }
 
-    // Brings the climate up to the series' values now: only the slots that
-    // hold an hour dropped since are computed again.
+    // Brings the climate up to the series' values now: only the columns
+    // that hold an hour dropped since, and the slots that hold them, are
+    // taken again.
     void Update() {
         const std::vector<std::size_t>& drops = FSeries.Drops();
         if (FSeen == drops.size()) return;
-        std::array<bool, TColumns::Count> stale{};
-        for (std::size_t j = FSeen; j < drops.size(); ++j) {
-            const std::size_t i = drops[j];
-            for (int dh = -1; dh <= 1; ++dh)
-                stale[TColumns::Of(FSeries.Month(i), FSeries.Hour(i) - 1 + dh)] = true;
-        }
+        std::array<bool, TColumns::Count> column{}, slot{};
+        for (std::size_t j = FSeen; j < drops.size(); ++j)
+            column[FSeries.Columns().ColumnOf(drops[j])] = true;
         FSeen = drops.size();
+        for (std::size_t c = 0; c < TColumns::Count; ++c) {
+            if (!column[c]) continue;
+            SortColumn(c);
+            for (std::size_t k : Around(c))
+                slot[k] = true;
+        }
         for (std::size_t k = 0; k < TColumns::Count; ++k)
-            if (stale[k]) Compute(k);
+            if (slot[k]) Compute(k);
     }
 
     // Whether hour i has a usable value and a median to compare it with.
@@ -215,26 +238,48 @@ class TClimate {
     std::size_t SlotOf(std::size_t i) const { return FSeries.Columns().ColumnOf(i); }
 
     // The slot of a month and hour holds the values of that hour's column
-    // and of the columns either side (hour 0 next to hour 23).
-    void Compute(std::size_t k) {
+    // and of the columns either side (hour 0 next to hour 23); a column's
+    // values are held by the same three slots.
+    static std::array<std::size_t, 3> Around(std::size_t k) {
+        const std::size_t month = k / 24 * 24, hour = k % 24;
+        return {month + (hour + 23) % 24, k, month + (hour + 1) % 24};
+    }
+
+    // The usable values of column c in order, at the column's place.
+    void SortColumn(std::size_t c) {
         const TColumns& columns = FSeries.Columns();
-        const std::size_t month = k / 24, hour = k % 24;
-        FValues.clear();
-        for (std::size_t h : {(hour + 23) % 24, hour, (hour + 1) % 24})
-            for (const std::size_t* i = columns.Begin(month * 24 + h); i != columns.End(month * 24 + h);
-                 ++i)
-                if (FSeries.Valid(*i)) FValues.push_back(FSeries.At(*i));
-        FKnown[k] = FValues.size() >= 8;
+        double* const first = FSorted.data() + columns.Start(c);
+        double* last = first;
+        for (const std::size_t* i = columns.Begin(c); i != columns.End(c); ++i)
+            if (FSeries.Valid(*i)) *last++ = FSeries.At(*i);
+        std::sort(first, last);
+        FCount[c] = static_cast<std::size_t>(last - first);
+    }
+
+    void Compute(std::size_t k) {
+        const auto [a, b, c] = Around(k);
+        const std::size_t n = FCount[a] + FCount[b] + FCount[c];
+        FKnown[k] = n >= 8;
         FMedian[k] = FSpread[k] = 0;
         if (!FKnown[k]) return;
-        const TCentre c = Centre(FValues);
-        FMedian[k] = c.Median;
-        FSpread[k] = c.Spread;
+        const TColumns& columns = FSeries.Columns();
+        const double *sa = FSorted.data() + columns.Start(a),
+                     *sb = FSorted.data() + columns.Start(b),
+                     *sc = FSorted.data() + columns.Start(c);
+        double* const ab = std::merge(sa, sa + FCount[a], sb, sb + FCount[b], FMerged.data());
+        std::merge(FMerged.data(), ab, sc, sc + FCount[c], FValues.data());
+        const TCentre centre = SortedCentre(FValues.data(), n);
+        FMedian[k] = centre.Median;
+        FSpread[k] = centre.Spread;
     }
 
     const TSeries& FSeries;
     std::size_t FSeen; // drops of the series taken into account
-    std::vector<double> FValues;
+    // Each column's usable values in order, at the column's place among the
+    // hours; FCount of them.
+    std::vector<double> FSorted;
+    std::array<std::size_t, TColumns::Count> FCount{};
+    std::vector<double> FMerged, FValues;
     std::array<double, TColumns::Count> FMedian{}, FSpread{};
     std::array<bool, TColumns::Count> FKnown{};
 };
