@@ -164,8 +164,7 @@ struct TCentre {
 };
 // ranks(r) gives the r-th smallest of the n values (r from 0) and the next
 // one (the same again when there is none); it is asked for rising ranks.
-template <class TRanks>
-TCentre CentreOf(std::size_t n, TRanks ranks) {
+template <class TRanks> TCentre CentreOf(std::size_t n, TRanks ranks) {
     auto quantile = [&](double q) {
         const double pos = q * static_cast<double>(n - 1);
         const auto lo = static_cast<std::size_t>(std::floor(pos));
@@ -189,7 +188,9 @@ TCentre Centre(std::vector<double>& v) {
 
 // As Centre, of n values in order.
 TCentre SortedCentre(const double* v, std::size_t n) {
-    return CentreOf(n, [&](std::size_t lo) { return std::pair{v[lo], v[lo + 1 < n ? lo + 1 : lo]}; });
+    return CentreOf(n, [&](std::size_t lo) {
+        return std::pair{v[lo], v[lo + 1 < n ? lo + 1 : lo]};
+    });
 }
 
 // The median and robust spread of an element per month and hour of the
