@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "screenfit.h"
+#include "firstframe.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
 #include "uiseams.h"
@@ -301,6 +302,27 @@ TEST(ScreenFit, WindowsOpenInsideTheAvailableArea) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(aerolune::FitIntoArea(c.Frame, c.Minimum, area), c.Expected) << c.Frame.x();
+}
+
+// Work deferred past the first frame: not run before the window is exposed,
+// run once after it; a hidden window runs it at the next turn of the loop.
+TEST(FirstFrame, WorkRunsOnceAfterTheWindowIsExposed) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    int runs = 0;
+    AfterFirstFrame(window, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(600); // past the fallback for a window never exposed
+    EXPECT_EQ(runs, 1);
+
+    QWidget hidden;
+    bool ran = false;
+    AfterFirstFrame(hidden, [&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+    QTRY_VERIFY(ran);
 }
 
 namespace {
