@@ -30,9 +30,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using aerolune::FormatFixed;
 using aerolune::FromBytes;
@@ -260,7 +263,67 @@ bool TMainWindow::ShowLastStation() {
     });
 }
 
-qreal WidestReportTable(const QTextDocument& page) {
+namespace {
+
+// Widths as the text layout keeps them, in 64ths of a pixel.
+int Fixed(qreal v) { return qRound(v * 64); }
+
+// The widest line of a table cell's text, unwrapped, in 64ths of a pixel;
+// -1 for a cell without text. The cell's own text layouts are used (their
+// shaping is kept for the page's layout).
+int CellTextWidth(const QTextTableCell& cell) {
+    int widest = -1;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid()) continue;
+        QTextLayout* text = block.layout();
+        const QTextOption shown = text->textOption();
+        QTextOption unwrapped = shown;
+        unwrapped.setWrapMode(QTextOption::ManualWrap);
+        text->setTextOption(unwrapped);
+        text->beginLayout();
+        for (QTextLine line = text->createLine(); line.isValid(); line = text->createLine())
+            line.setLineWidth(1e7);
+        text->endLayout();
+        text->setTextOption(shown);
+        const QTextBlockFormat format = block.blockFormat();
+        const int width = Fixed(text->maximumWidth()) + Fixed(format.leftMargin()) +
+                          Fixed(format.rightMargin());
+        if (width > 0) widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+} // namespace
+
+qreal NaturalTableWidth(const QTextTable& table) {
+    const QTextTableFormat format = table.format();
+    if (format.border() != 0 || format.padding() != 0) return -1;
+    std::vector<int> columns(static_cast<size_t>(table.columns()), 0);
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.columnSpan() != 1 || cell.rowSpan() != 1) return -1;
+            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            const int text = std::max(CellTextWidth(cell), 0);
+            int& width = columns[static_cast<size_t>(column)];
+            width = std::max(width, text + Fixed(cellFormat.leftPadding()) +
+                                        Fixed(cellFormat.rightPadding()));
+        }
+    // Each column takes whole pixels, at least one.
+    int total = 0;
+    for (int width : columns)
+        total += (std::max(width, 64) + 63) / 64 * 64;
+    return total / 64.0 + format.leftMargin() + format.rightMargin();
+}
+
+namespace {
+
+// The natural width of a page's widest child frame, laid out on a copy whose
+// tables do not collapse their borders, which lays out in about half the
+// time and gives the same widths while the page's cell borders run along the
+// rows only.
+qreal LaidOutWidestFrame(const QTextDocument& page) {
     std::unique_ptr<QTextDocument> copy(page.clone());
     for (QTextFrame* frame : copy->rootFrame()->childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -275,6 +338,19 @@ qreal WidestReportTable(const QTextDocument& page) {
     qreal widest = 0;
     for (QTextFrame* frame : copy->rootFrame()->childFrames())
         widest = std::max(widest, layout->frameBoundingRect(frame).width());
+    return widest;
+}
+
+} // namespace
+
+qreal WidestReportTable(const QTextDocument& page) {
+    qreal widest = 0;
+    for (QTextFrame* frame : page.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        const qreal width = table ? NaturalTableWidth(*table) : -1;
+        if (width < 0) return LaidOutWidestFrame(page);
+        widest = std::max(widest, width);
+    }
     return widest;
 }
 

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "screenfit.h"
+#include "reporttools.h"
 #include "firstframe.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
@@ -25,6 +26,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include <QTest>
 #include <fstream>
@@ -355,17 +357,67 @@ class ShippedReportTest : public MainWindowTest {
     }
 };
 
-TEST_F(ShippedReportTest, QuickMeasureOfThePageGivesTheWidthOfItsWidestTable) {
+// The computed width is the laid-out one to the pixel, on every station of a
+// region with cold and hot stations, long names and missing values, in both
+// unit systems (the window's first size depends on it).
+TEST_F(ShippedReportTest, ComputedWidthOfThePageIsItsWidestTableAsShown) {
+    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region6.csv",
+                               dir.root / "Data" / "region6.csv",
+                               std::filesystem::copy_options::overwrite_existing);
     form = std::make_unique<TMainWindow>();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-    for (int step = 0; step < 6; ++step) {
-        const QTextDocument& page = *form->reportView->document();
-        const qreal quick = WidestReportTable(page);
-        EXPECT_GT(quick, 200) << Text("stationEdit").toStdString();
-        EXPECT_EQ(quick, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
-        Click("nextStationLink");
+    Weather->SetRegion(6);
+    const int stations = Weather->StationCount();
+    ASSERT_GT(stations, 100);
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
+        form->ReportTools->SetUnits(units);
+        for (int row = 0; row < stations; row += 3) {
+            Weather->SetRegion(6);
+            Weather->LoadStation(row);
+            form->UpdateDisplay();
+            const QTextDocument& page = *form->reportView->document();
+            const qreal computed = WidestReportTable(page);
+            EXPECT_GT(computed, 200) << Text("stationEdit").toStdString();
+            EXPECT_EQ(computed, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+// Cells of several formats, superscripts, line breaks, indents and empty
+// columns give the laid-out width; a table the computation does not cover
+// (border, spanned cells) says so and the page is laid out instead.
+TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
+    const char* const style =
+        "<style>table { border-collapse: collapse; } td { padding: 1px 5px; font-size: 9pt; }"
+        " td.v { text-align: right; font-weight: bold; } th { font-size: 8pt; }</style>";
+    const struct {
+        const char* Body;
+        bool Computed;
+    } cases[] = {
+        {"<table><tr><td>Dry bulb</td><td class=\"v\">-12.3</td><td></td></tr>"
+         "<tr><td>&nbsp;&nbsp;Mean coincident</td><td class=\"v\">&ndash;<sup>a</sup></td>"
+         "<td>&deg;C</td></tr></table>",
+         true},
+        {"<table><tr><th></th><th>99.6 %</th></tr><tr><td>one<br>two lines longer</td>"
+         "<td style=\"padding: 0 9px\">1</td></tr></table>"
+         "<table><tr><td>Wiener Neustadt / K\xc3\xb6ln</td></tr></table>",
+         true},
+        {"<table border=\"1\"><tr><td>framed</td></tr></table>", false},
+        {"<table><tr><td colspan=\"2\">spanned</td></tr><tr><td>a</td><td>b</td></tr></table>",
+         false},
+    };
+    for (const auto& c : cases) {
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(style) + QString::fromUtf8(c.Body));
+        bool computed = true;
+        for (QTextFrame* frame : page.rootFrame()->childFrames())
+            computed = computed && NaturalTableWidth(*qobject_cast<QTextTable*>(frame)) >= 0;
+        EXPECT_EQ(computed, c.Computed) << c.Body;
+        if (c.Computed) {
+            EXPECT_EQ(WidestReportTable(page), WidestTableAsShown(page)) << c.Body;
+        }
+    }
 }
 
 // The bar is settled when show() returns, before anything is painted.
