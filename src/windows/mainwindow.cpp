@@ -269,25 +269,24 @@ namespace {
 int Fixed(qreal v) { return qRound(v * 64); }
 
 // The widest line of a table cell's text, unwrapped, in 64ths of a pixel;
-// -1 for a cell without text. The cell's own text layouts are used (their
-// shaping is kept for the page's layout).
-int CellTextWidth(const QTextTableCell& cell) {
+// -1 for a cell without text. Laid out apart from the page, whose own
+// layouts stay as they are.
+int CellTextWidth(const QTextTableCell& cell, const QFont& pageFont) {
     int widest = -1;
     for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
-        if (!block.isValid()) continue;
-        QTextLayout* text = block.layout();
-        const QTextOption shown = text->textOption();
-        QTextOption unwrapped = shown;
+        if (!block.isValid() || block.length() <= 1) continue;
+        QTextLayout text(block.text(), pageFont);
+        text.setFormats(block.textFormats());
+        QTextOption unwrapped = text.textOption();
         unwrapped.setWrapMode(QTextOption::ManualWrap);
-        text->setTextOption(unwrapped);
-        text->beginLayout();
-        for (QTextLine line = text->createLine(); line.isValid(); line = text->createLine())
+        text.setTextOption(unwrapped);
+        text.beginLayout();
+        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine())
             line.setLineWidth(1e7);
-        text->endLayout();
-        text->setTextOption(shown);
+        text.endLayout();
         const QTextBlockFormat format = block.blockFormat();
-        const int width = Fixed(text->maximumWidth()) + Fixed(format.leftMargin()) +
+        const int width = Fixed(text.maximumWidth()) + Fixed(format.leftMargin()) +
                           Fixed(format.rightMargin());
         if (width > 0) widest = std::max(widest, width);
     }
@@ -299,13 +298,14 @@ int CellTextWidth(const QTextTableCell& cell) {
 qreal NaturalTableWidth(const QTextTable& table) {
     const QTextTableFormat format = table.format();
     if (format.border() != 0 || format.padding() != 0) return -1;
+    const QFont pageFont = table.document()->defaultFont();
     std::vector<int> columns(static_cast<size_t>(table.columns()), 0);
     for (int row = 0; row < table.rows(); ++row)
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
             if (cell.columnSpan() != 1 || cell.rowSpan() != 1) return -1;
             const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            const int text = std::max(CellTextWidth(cell), 0);
+            const int text = std::max(CellTextWidth(cell, pageFont), 0);
             int& width = columns[static_cast<size_t>(column)];
             width = std::max(width, text + Fixed(cellFormat.leftPadding()) +
                                         Fixed(cellFormat.rightPadding()));
