@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QTest>
 #include <fstream>
@@ -416,6 +418,55 @@ TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
         EXPECT_EQ(computed, c.Computed) << c.Body;
         if (c.Computed) {
             EXPECT_EQ(WidestReportTable(page), WidestTableAsShown(page)) << c.Body;
+        }
+    }
+}
+
+// At twice the scale on a 1920x1200 screen the window is 944 logical pixels
+// wide at most, less than the report needs beside the left column at their
+// natural widths. A window fitted to a screen too narrow for both leaves the
+// left column at its least; in 944 pixels the page then fits without a
+// horizontal scroll bar, its row labels wrapped between words, never inside
+// one, on stations of region 4 (the coldest, with the widest monthly values)
+// in SI and IP.
+TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwiceTheScale) {
+    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region4.csv",
+                               dir.root / "Data" / "region4.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    form = std::make_unique<TMainWindow>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int left = form->mainSplitter->widget(0)->minimumSizeHint().width();
+    ASSERT_LT(form->width(), 1000) << "the test screen is wide enough for both";
+    EXPECT_EQ(form->mainSplitter->sizes().at(0), left);
+
+    form->resize(944, 552);
+    form->mainSplitter->setSizes({left, 944});
+    QApplication::processEvents();
+    Weather->SetRegion(4);
+    const int stations = Weather->StationCount();
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
+        form->ReportTools->SetUnits(units);
+        for (int row = 0; row < stations; row += 8) {
+            Weather->SetRegion(4);
+            Weather->LoadStation(row);
+            form->UpdateDisplay();
+            QApplication::processEvents();
+            const QTextDocument& page = *form->reportView->document();
+            EXPECT_FALSE(form->reportView->horizontalScrollBar()->isVisible())
+                << Text("stationEdit").toStdString() << " page " << page.size().width()
+                << " in " << form->reportView->viewport()->width();
+            for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
+                const QTextLayout* lines = b.layout();
+                for (int i = 0; i + 1 < lines->lineCount(); ++i) {
+                    const QTextLine line = lines->lineAt(i);
+                    const int end = line.textStart() + line.textLength();
+                    EXPECT_TRUE(b.text().at(end - 1).isSpace() ||
+                                b.text().at(end - 1) == QChar::LineSeparator)
+                        << Text("stationEdit").toStdString() << ": "
+                        << b.text().toStdString() << " broken at " << end;
+                }
+            }
         }
     }
 }
