@@ -304,11 +304,19 @@ qreal NaturalTableWidth(const QTextTable& table) {
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
             if (cell.columnSpan() != 1 || cell.rowSpan() != 1) return -1;
+            // A cell without padding of its own has the table's.
             const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property side, qreal own) {
+                return Fixed(cellFormat.hasProperty(side) ? own : format.cellPadding());
+            };
             const int text = std::max(CellTextWidth(cell, pageFont), 0);
             int& width = columns[static_cast<size_t>(column)];
-            width = std::max(width, text + Fixed(cellFormat.leftPadding()) +
-                                        Fixed(cellFormat.rightPadding()));
+            width = std::max(width,
+                             text +
+                                 padding(QTextFormat::TableCellLeftPadding,
+                                         cellFormat.leftPadding()) +
+                                 padding(QTextFormat::TableCellRightPadding,
+                                         cellFormat.rightPadding()));
         }
     // Each column takes whole pixels, at least one.
     int total = 0;

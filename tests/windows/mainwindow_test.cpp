@@ -405,6 +405,9 @@ TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
          "<td style=\"padding: 0 9px\">1</td></tr></table>"
          "<table><tr><td>Wiener Neustadt / K\xc3\xb6ln</td></tr></table>",
          true},
+        {"<table cellpadding=\"4\"><tr><th>Jan</th><th>hottest month</th></tr>"
+         "<tr><td style=\"padding: 0\">-30.1</td><td>7</td></tr></table>",
+         true},
         {"<table border=\"1\"><tr><td>framed</td></tr></table>", false},
         {"<table><tr><td colspan=\"2\">spanned</td></tr><tr><td>a</td><td>b</td></tr></table>",
          false},
