@@ -1,6 +1,7 @@
 // Start-up: the number format and the folders first, then the one station
 // record, then the application object and the windows.
 #include "aboutform.h"
+#include "firstframe.h"
 #include "folders.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -54,8 +54,8 @@ int main(int argc, char* argv[]) {
     auto main = std::make_unique<TMainWindow>();
     MainWindow = main.get();
     main->show();
-    // The icon theme is searched once the window is up.
-    QTimer::singleShot(0, [] {
+    // The icon theme is searched once the first frame is on the screen.
+    aerolune::AfterFirstFrame(*main, [] {
         QApplication::setWindowIcon(
             QIcon::fromTheme(QStringLiteral("aerolune"), QIcon(TAboutForm::Emblem())));
     });

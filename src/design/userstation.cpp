@@ -278,7 +278,9 @@ std::string EpwTextFromZip(const std::string& zipBytes, std::string& Member) {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &err);
-    if (!src) throw EInputError("cannot read the zip archive");
+    if (!src)
+        throw EInputError("cannot read the zip archive (" + std::string(zip_error_strerror(&err)) +
+                          ")");
     std::unique_ptr<zip_t, ZipCloser> z(zip_open_from_source(src, ZIP_RDONLY, &err));
     if (!z) {
         zip_source_free(src);

@@ -30,9 +30,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using aerolune::FormatFixed;
 using aerolune::FromBytes;
@@ -260,7 +263,75 @@ bool TMainWindow::ShowLastStation() {
     });
 }
 
-qreal WidestReportTable(const QTextDocument& page) {
+namespace {
+
+// Widths as the text layout keeps them, in 64ths of a pixel.
+int Fixed(qreal v) { return qRound(v * 64); }
+
+// The widest line of a table cell's text, unwrapped, in 64ths of a pixel;
+// -1 for a cell without text. Laid out apart from the page, whose own
+// layouts stay as they are.
+int CellTextWidth(const QTextTableCell& cell, const QFont& pageFont) {
+    int widest = -1;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || block.length() <= 1) continue;
+        QTextLayout text(block.text(), pageFont);
+        text.setFormats(block.textFormats());
+        QTextOption unwrapped = text.textOption();
+        unwrapped.setWrapMode(QTextOption::ManualWrap);
+        text.setTextOption(unwrapped);
+        text.beginLayout();
+        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine())
+            line.setLineWidth(1e7);
+        text.endLayout();
+        const QTextBlockFormat format = block.blockFormat();
+        const int width = Fixed(text.maximumWidth()) + Fixed(format.leftMargin()) +
+                          Fixed(format.rightMargin());
+        if (width > 0) widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+} // namespace
+
+qreal NaturalTableWidth(const QTextTable& table) {
+    const QTextTableFormat format = table.format();
+    if (format.border() != 0 || format.padding() != 0) return -1;
+    const QFont pageFont = table.document()->defaultFont();
+    std::vector<int> columns(static_cast<size_t>(table.columns()), 0);
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.columnSpan() != 1 || cell.rowSpan() != 1) return -1;
+            // A cell without padding of its own has the table's.
+            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property side, qreal own) {
+                return Fixed(cellFormat.hasProperty(side) ? own : format.cellPadding());
+            };
+            const int text = std::max(CellTextWidth(cell, pageFont), 0);
+            int& width = columns[static_cast<size_t>(column)];
+            width = std::max(width,
+                             text +
+                                 padding(QTextFormat::TableCellLeftPadding,
+                                         cellFormat.leftPadding()) +
+                                 padding(QTextFormat::TableCellRightPadding,
+                                         cellFormat.rightPadding()));
+        }
+    // Each column takes whole pixels, at least one.
+    int total = 0;
+    for (int width : columns)
+        total += (std::max(width, 64) + 63) / 64 * 64;
+    return total / 64.0 + format.leftMargin() + format.rightMargin();
+}
+
+namespace {
+
+// The natural width of a page's widest child frame, laid out on a copy whose
+// tables do not collapse their borders, which lays out in about half the
+// time and gives the same widths while the page's cell borders run along the
+// rows only.
+qreal LaidOutWidestFrame(const QTextDocument& page) {
     std::unique_ptr<QTextDocument> copy(page.clone());
     for (QTextFrame* frame : copy->rootFrame()->childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -275,6 +346,19 @@ qreal WidestReportTable(const QTextDocument& page) {
     qreal widest = 0;
     for (QTextFrame* frame : copy->rootFrame()->childFrames())
         widest = std::max(widest, layout->frameBoundingRect(frame).width());
+    return widest;
+}
+
+} // namespace
+
+qreal WidestReportTable(const QTextDocument& page) {
+    qreal widest = 0;
+    for (QTextFrame* frame : page.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        const qreal width = table ? NaturalTableWidth(*table) : -1;
+        if (width < 0) return LaidOutWidestFrame(page);
+        widest = std::max(widest, width);
+    }
     return widest;
 }
 

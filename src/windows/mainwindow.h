@@ -18,6 +18,7 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTextDocument;
+class QTextTable;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
@@ -34,10 +35,15 @@ class TPsychroView;
 // text as its tooltip.
 void ShowText(QLineEdit* box, const QString& text);
 
-// The natural width of a report page's widest table (no cell wraps).
-// Measured on a copy whose tables do not collapse their borders, which lays
-// out in about half the time and gives the same widths while the page's cell
-// borders run along the rows only.
+// The natural width of a table (no cell wraps) as the page's layout gives
+// it, computed from the widths of its cells' text: each column as wide as
+// its widest cell with its padding, in whole pixels, and the table's
+// margins. -1 for a table with a border, padding or spanned cells.
+qreal NaturalTableWidth(const QTextTable& table);
+
+// The natural width of a report page's widest table (no cell wraps). Tables
+// are computed by NaturalTableWidth; a page with other frames or tables is
+// laid out on a copy.
 qreal WidestReportTable(const QTextDocument& page);
 
 class TMainWindow : public QMainWindow {

@@ -3,6 +3,8 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "screenfit.h"
+#include "reporttools.h"
+#include "firstframe.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
 #include "uiseams.h"
@@ -24,6 +26,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QTest>
 #include <fstream>
@@ -303,6 +308,27 @@ TEST(ScreenFit, WindowsOpenInsideTheAvailableArea) {
         EXPECT_EQ(aerolune::FitIntoArea(c.Frame, c.Minimum, area), c.Expected) << c.Frame.x();
 }
 
+// Work deferred past the first frame: not run before the window is exposed,
+// run once after it; a hidden window runs it at the next turn of the loop.
+TEST(FirstFrame, WorkRunsOnceAfterTheWindowIsExposed) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    int runs = 0;
+    AfterFirstFrame(window, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(600); // past the fallback for a window never exposed
+    EXPECT_EQ(runs, 1);
+
+    QWidget hidden;
+    bool ran = false;
+    AfterFirstFrame(hidden, [&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+    QTRY_VERIFY(ran);
+}
+
 namespace {
 
 // The natural width of a page's widest table, the page laid out as shown
@@ -333,17 +359,119 @@ class ShippedReportTest : public MainWindowTest {
     }
 };
 
-TEST_F(ShippedReportTest, QuickMeasureOfThePageGivesTheWidthOfItsWidestTable) {
+// The computed width is the laid-out one to the pixel, on every station of a
+// region with cold and hot stations, long names and missing values, in both
+// unit systems (the window's first size depends on it).
+TEST_F(ShippedReportTest, ComputedWidthOfThePageIsItsWidestTableAsShown) {
+    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region6.csv",
+                               dir.root / "Data" / "region6.csv",
+                               std::filesystem::copy_options::overwrite_existing);
     form = std::make_unique<TMainWindow>();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-    for (int step = 0; step < 6; ++step) {
-        const QTextDocument& page = *form->reportView->document();
-        const qreal quick = WidestReportTable(page);
-        EXPECT_GT(quick, 200) << Text("stationEdit").toStdString();
-        EXPECT_EQ(quick, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
-        Click("nextStationLink");
+    Weather->SetRegion(6);
+    const int stations = Weather->StationCount();
+    ASSERT_GT(stations, 100);
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
+        form->ReportTools->SetUnits(units);
+        for (int row = 0; row < stations; row += 3) {
+            Weather->SetRegion(6);
+            Weather->LoadStation(row);
+            form->UpdateDisplay();
+            const QTextDocument& page = *form->reportView->document();
+            const qreal computed = WidestReportTable(page);
+            EXPECT_GT(computed, 200) << Text("stationEdit").toStdString();
+            EXPECT_EQ(computed, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+}
+
+// Cells of several formats, superscripts, line breaks, indents and empty
+// columns give the laid-out width; a table the computation does not cover
+// (border, spanned cells) says so and the page is laid out instead.
+TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
+    const char* const style =
+        "<style>table { border-collapse: collapse; } td { padding: 1px 5px; font-size: 9pt; }"
+        " td.v { text-align: right; font-weight: bold; } th { font-size: 8pt; }</style>";
+    const struct {
+        const char* Body;
+        bool Computed;
+    } cases[] = {
+        {"<table><tr><td>Dry bulb</td><td class=\"v\">-12.3</td><td></td></tr>"
+         "<tr><td>&nbsp;&nbsp;Mean coincident</td><td class=\"v\">&ndash;<sup>a</sup></td>"
+         "<td>&deg;C</td></tr></table>",
+         true},
+        {"<table><tr><th></th><th>99.6 %</th></tr><tr><td>one<br>two lines longer</td>"
+         "<td style=\"padding: 0 9px\">1</td></tr></table>"
+         "<table><tr><td>Wiener Neustadt / K\xc3\xb6ln</td></tr></table>",
+         true},
+        {"<table cellpadding=\"4\"><tr><th>Jan</th><th>hottest month</th></tr>"
+         "<tr><td style=\"padding: 0\">-30.1</td><td>7</td></tr></table>",
+         true},
+        {"<table border=\"1\"><tr><td>framed</td></tr></table>", false},
+        {"<table><tr><td colspan=\"2\">spanned</td></tr><tr><td>a</td><td>b</td></tr></table>",
+         false},
+    };
+    for (const auto& c : cases) {
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(style) + QString::fromUtf8(c.Body));
+        bool computed = true;
+        for (QTextFrame* frame : page.rootFrame()->childFrames())
+            computed = computed && NaturalTableWidth(*qobject_cast<QTextTable*>(frame)) >= 0;
+        EXPECT_EQ(computed, c.Computed) << c.Body;
+        if (c.Computed) {
+            EXPECT_EQ(WidestReportTable(page), WidestTableAsShown(page)) << c.Body;
+        }
+    }
+}
+
+// At twice the scale on a 1920x1200 screen the window is 944 logical pixels
+// wide at most, less than the report needs beside the left column at their
+// natural widths. A window fitted to a screen too narrow for both leaves the
+// left column at its least; in 944 pixels the page then fits without a
+// horizontal scroll bar, its row labels wrapped between words, never inside
+// one, on stations of region 4 (the coldest, with the widest monthly values)
+// in SI and IP.
+TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwiceTheScale) {
+    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region4.csv",
+                               dir.root / "Data" / "region4.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    form = std::make_unique<TMainWindow>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int left = form->mainSplitter->widget(0)->minimumSizeHint().width();
+    ASSERT_LT(form->width(), 1000) << "the test screen is wide enough for both";
+    EXPECT_EQ(form->mainSplitter->sizes().at(0), left);
+
+    form->resize(944, 552);
+    form->mainSplitter->setSizes({left, 944});
+    QApplication::processEvents();
+    Weather->SetRegion(4);
+    const int stations = Weather->StationCount();
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
+        form->ReportTools->SetUnits(units);
+        for (int row = 0; row < stations; row += 8) {
+            Weather->SetRegion(4);
+            Weather->LoadStation(row);
+            form->UpdateDisplay();
+            QApplication::processEvents();
+            const QTextDocument& page = *form->reportView->document();
+            EXPECT_FALSE(form->reportView->horizontalScrollBar()->isVisible())
+                << Text("stationEdit").toStdString() << " page " << page.size().width()
+                << " in " << form->reportView->viewport()->width();
+            for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
+                const QTextLayout* lines = b.layout();
+                for (int i = 0; i + 1 < lines->lineCount(); ++i) {
+                    const QTextLine line = lines->lineAt(i);
+                    const int end = line.textStart() + line.textLength();
+                    EXPECT_TRUE(b.text().at(end - 1).isSpace() ||
+                                b.text().at(end - 1) == QChar::LineSeparator)
+                        << Text("stationEdit").toStdString() << ": "
+                        << b.text().toStdString() << " broken at " << end;
+                }
+            }
+        }
+    }
 }
 
 // The bar is settled when show() returns, before anything is painted.
