@@ -141,4 +141,21 @@ double PrevailingDirection(const std::vector<double>& directions) {
     return 10.0 * static_cast<double>(best - counts.begin());
 }
 
+double Mean(const std::vector<double>& v) {
+    if (v.empty()) return NaN;
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return s / static_cast<double>(v.size());
+}
+
+double StdDev(const std::vector<double>& v) {
+    if (v.size() < 2) return NaN;
+    const double m = Mean(v);
+    double s = 0;
+    for (double x : v)
+        s += (x - m) * (x - m);
+    return std::sqrt(s / static_cast<double>(v.size() - 1));
+}
+
 } // namespace aerolune::design

@@ -76,4 +76,9 @@ class TCoincidence {
 // to the smaller centre.
 double PrevailingDirection(const std::vector<double>& directions);
 
+// The mean of the values; NaN for none.
+double Mean(const std::vector<double>& v);
+// Their sample standard deviation (n - 1); NaN for fewer than two values.
+double StdDev(const std::vector<double>& v);
+
 } // namespace aerolune::design

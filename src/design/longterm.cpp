@@ -116,23 +116,6 @@ std::uint64_t JointKey(std::size_t month, long db, long dp) {
            static_cast<std::uint64_t>(dp + JointOffset);
 }
 
-double Mean(const std::vector<double>& v) {
-    if (v.empty()) return NaN;
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return s / static_cast<double>(v.size());
-}
-
-double StdDev(const std::vector<double>& v) {
-    if (v.size() < 2) return NaN;
-    const double m = Mean(v);
-    double s = 0;
-    for (double x : v)
-        s += (x - m) * (x - m);
-    return std::sqrt(s / static_cast<double>(v.size() - 1));
-}
-
 int DaysInYear(int y) {
     return static_cast<int>(DaysFromCivil(y + 1, 1, 1) - DaysFromCivil(y, 1, 1));
 }

@@ -81,24 +81,6 @@ std::pair<double, double> CoincidentWind(const TCoincidence& dbws, const std::ve
     return {sum / static_cast<double>(hi - lo), PrevailingDirection(dirs)};
 }
 
-double Mean(const std::vector<double>& v) {
-    if (v.empty()) return NaN;
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return s / static_cast<double>(v.size());
-}
-
-// Sample standard deviation (n - 1); NaN for fewer than two values.
-double StdDev(const std::vector<double>& v) {
-    if (v.size() < 2) return NaN;
-    const double m = Mean(v);
-    double s = 0;
-    for (double x : v)
-        s += (x - m) * (x - m);
-    return std::sqrt(s / static_cast<double>(v.size() - 1));
-}
-
 // Every design value (HeatingDB to DailyRange) NaN, as before any is had.
 void SetDesignValuesMissing(TStationRecord& r) {
     for (auto i = static_cast<std::size_t>(ColumnOf(TRecordField::HeatingDB)); i < RowColumnTable.size();
