@@ -11,19 +11,9 @@ namespace {
 constexpr const char* ZipLibrary = "libzip.so.4";
 constexpr const char* NoZipLibrary = "the archive library (libzip.so.4) could not be loaded";
 
-template <typename F> F Entry(const char* name) {
-    return reinterpret_cast<F>(aerolune::LazySymbol(ZipLibrary, name));
-}
-
 } // namespace
 
-// Each forwarder resolves its entry once and answers Fail without it.
-#define AEROLUNE_ZIP_ENTRY(Result, Name, Params, Args, Fail)                                  \
-    extern "C" Result(Name) Params {                                                         \
-        static const auto entry = Entry<Result(*) Params>(#Name);                           \
-        if (entry == nullptr) return Fail;                                                   \
-        return entry Args;                                                                   \
-    }
+#define AEROLUNE_ZIP_ENTRY(...) AEROLUNE_LAZY_ENTRY(ZipLibrary, __VA_ARGS__)
 
 AEROLUNE_ZIP_ENTRY(void, zip_error_init, (zip_error_t * error), (error), void())
 AEROLUNE_ZIP_ENTRY(void, zip_error_fini, (zip_error_t * error), (error), void())

@@ -13,19 +13,9 @@ namespace {
 
 constexpr const char* CurlLibrary = "libcurl.so.4";
 
-template <typename F> F Entry(const char* name) {
-    return reinterpret_cast<F>(aerolune::LazySymbol(CurlLibrary, name));
-}
-
 } // namespace
 
-// Each forwarder resolves its entry once and answers Fail without it.
-#define AEROLUNE_CURL_ENTRY(Result, Name, Params, Args, Fail)                                 \
-    extern "C" Result(Name) Params {                                                         \
-        static const auto entry = Entry<Result(*) Params>(#Name);                           \
-        if (entry == nullptr) return Fail;                                                   \
-        return entry Args;                                                                   \
-    }
+#define AEROLUNE_CURL_ENTRY(...) AEROLUNE_LAZY_ENTRY(CurlLibrary, __VA_ARGS__)
 
 AEROLUNE_CURL_ENTRY(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
 AEROLUNE_CURL_ENTRY(CURL*, curl_easy_init, (void), (), nullptr)
@@ -36,14 +26,14 @@ AEROLUNE_CURL_ENTRY(const char*, curl_easy_strerror, (CURLcode code), (code),
 AEROLUNE_CURL_ENTRY(void, curl_free, (void* p), (p), void())
 AEROLUNE_CURL_ENTRY(CURLM*, curl_multi_init, (void), (), nullptr)
 AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), CURLM_INTERNAL_ERROR)
-AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* curl),
-                    (multi, curl), CURLM_INTERNAL_ERROR)
-AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* curl),
-                    (multi, curl), CURLM_INTERNAL_ERROR)
-AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_perform, (CURLM * multi, int* running),
-                    (multi, running), CURLM_INTERNAL_ERROR)
-AEROLUNE_CURL_ENTRY(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* queued),
-                    (multi, queued), nullptr)
+AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* curl), (multi, curl),
+                    CURLM_INTERNAL_ERROR)
+AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* curl), (multi, curl),
+                    CURLM_INTERNAL_ERROR)
+AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_perform, (CURLM * multi, int* running), (multi, running),
+                    CURLM_INTERNAL_ERROR)
+AEROLUNE_CURL_ENTRY(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* queued), (multi, queued),
+                    nullptr)
 AEROLUNE_CURL_ENTRY(CURLMcode, curl_multi_poll,
                     (CURLM * multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs,
                      int* ret),
@@ -63,7 +53,7 @@ AEROLUNE_CURL_ENTRY(CURLUcode, curl_url_set,
 // option's number range names (as libcurl reads it).
 extern "C" CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
     using TSetopt = CURLcode (*)(CURL*, CURLoption, ...);
-    static const auto entry = Entry<TSetopt>("curl_easy_setopt");
+    static const auto entry = aerolune::LazyEntry<TSetopt>(CurlLibrary, "curl_easy_setopt");
     if (entry == nullptr) return CURLE_FAILED_INIT;
     va_list args;
     va_start(args, option);
@@ -86,7 +76,7 @@ extern "C" CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
 
 extern "C" CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
     using TGetinfo = CURLcode (*)(CURL*, CURLINFO, ...);
-    static const auto entry = Entry<TGetinfo>("curl_easy_getinfo");
+    static const auto entry = aerolune::LazyEntry<TGetinfo>(CurlLibrary, "curl_easy_getinfo");
     if (entry == nullptr) return CURLE_FAILED_INIT;
     va_list args;
     va_start(args, info);
