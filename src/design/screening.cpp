@@ -470,11 +470,11 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db, const TSeries& wd,
             for (int side : {1, -1}) {
                 const double step =
                     side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
-                const double least = (shortRun ? step : step / 2) - Tenths;
+                const double least = shortRun ? step - Tenths : step / 2;
                 if (FallsShort(dp, i, end, side, least)) continue;
                 if (!shortRun && !(dp.Valid(i) && dp.Valid(end - 1) &&
-                                   side * (dp.At(i) - dp.At(i - 1)) >= step - Tenths &&
-                                   side * (dp.At(end - 1) - dp.At(end)) >= step - Tenths))
+                                   side * (dp.At(i) - dp.At(i - 1)) >= step &&
+                                   side * (dp.At(end - 1) - dp.At(end)) >= step))
                     continue;
                 const TBeyond run = Beyond(dp, i, end, side);
                 if (run.Least < least) continue;
@@ -514,11 +514,10 @@ void HumidSpellTest(TSeries& dp, const TSeries& db) {
         for (std::size_t i = 1; i + len < n; ++i) {
             const std::size_t end = i + len;
             if (!dp.Valid(i - 1) || !dp.Valid(i) || !dp.Valid(end - 1) || !dp.Valid(end) ||
-                dp.At(i) - dp.At(i - 1) < step - Tenths ||
-                dp.At(end - 1) - dp.At(end) < step - Tenths)
+                dp.At(i) - dp.At(i - 1) < step || dp.At(end - 1) - dp.At(end) < step)
                 continue;
             const TBeyond run = Beyond(dp, i, end, 1);
-            if (run.Least < step / 2 - Tenths) continue;
+            if (run.Least < step / 2) continue;
             bool anyFar = false;
             for (std::size_t k = i; k < end && !anyFar; ++k)
                 anyFar = far(k);
