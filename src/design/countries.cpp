@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
-
 namespace aerolune::design {
 
 const std::array<const char*, 7> RegionNames = {
@@ -40,17 +38,6 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
 }
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty()) lines.push_back(l);
-    }
-    return lines;
-}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -94,18 +81,13 @@ std::map<std::string, TCountry> LoadCountries(const std::string& regionsDir) {
     }
 
     const std::string csvFile = regionsDir + "/country_region.csv";
-    std::string text;
-    try {
-        text = ReadInputFile(csvFile);
-    } catch (const EInputError& e) {
-        Fail(csvFile, e.what());
-    }
-    const auto lines = Lines(text);
+    const auto lines = ReadInputLines(csvFile);
     if (lines.empty() || SplitCsvLine(lines[0]).size() < 4 ||
         SplitCsvLine(lines[0])[3] != "wmo_region")
         Fail(csvFile, "header iso3,iso2,name,wmo_region,... expected");
     std::map<std::string, TCountry> out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         const auto f = SplitCsvLine(lines[i]);
         int region = 0;
         if (f.size() < 4 || !TryStrToInt(f[3], region) || region < 1 || region > 7)
@@ -123,17 +105,12 @@ std::map<std::string, TCountry> LoadCountries(const std::string& regionsDir) {
 }
 
 std::map<std::string, TSourceInfo> LoadSources(const std::string& fileName) {
-    std::string text;
-    try {
-        text = ReadInputFile(fileName);
-    } catch (const EInputError& e) {
-        Fail(fileName, e.what());
-    }
-    const auto lines = Lines(text);
+    const auto lines = ReadInputLines(fileName);
     if (lines.empty() || SplitCsvLine(lines[0]).size() < 14 || SplitCsvLine(lines[0])[0] != "file")
         Fail(fileName, "header file,wmo,...,path_in_repo expected");
     std::map<std::string, TSourceInfo> out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         const auto f = SplitCsvLine(lines[i]);
         if (f.size() < 14) Fail(fileName, "line " + std::to_string(i + 1) + ": too few fields");
         out[f[0]] = TSourceInfo{f[9], f[10], f[11], f[12], f[13]};

@@ -123,4 +123,24 @@ std::string ReadInputFile(const std::string& fileName, std::size_t maxSize) {
     return ReadPlain(fileName, maxSize);
 }
 
+std::vector<std::string> ReadInputLines(const std::string& fileName, std::size_t maxSize) {
+    std::string text;
+    try {
+        text = ReadInputFile(fileName, maxSize);
+    } catch (const EInputError& e) {
+        throw EInputError(fileName + ": " + e.what());
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace aerolune::design

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace aerolune::design {
 
@@ -26,6 +27,12 @@ std::string ReadXzFile(const std::string& fileName, std::size_t maxSize = NoSize
 // The content of a file; a name ending in ".xz" is decompressed. EInputError
 // when the content would be larger than maxSize bytes.
 std::string ReadInputFile(const std::string& fileName, std::size_t maxSize = NoSizeLimit);
+
+// The lines of a table file read as ReadInputFile does, line ends ("\n" or
+// "\r\n") dropped and blank lines kept, so that lines[i] is line i + 1.
+// Unlike ReadInputFile, the EInputError's message names the file.
+std::vector<std::string> ReadInputLines(const std::string& fileName,
+                                        std::size_t maxSize = NoSizeLimit);
 
 // The decompressed start of an .xz file: at least limit bytes (fewer only
 // when the file is shorter), stopping there.

@@ -23,17 +23,6 @@ namespace {
     throw EInputError(file + ": " + reason);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
 // Squared distance on a sphere, good for ranking nearby points.
 double Rank(double lat1, double lon1, double lat2, double lon2) {
     constexpr double rad = 3.14159265358979323846 / 180.0;
@@ -47,13 +36,7 @@ double Rank(double lat1, double lon1, double lat2, double lon2) {
 } // namespace
 
 std::map<std::string, TIsdStationInfo> LoadIsdHistory(const std::string& fileName) {
-    std::string text;
-    try {
-        text = ReadInputFile(fileName);
-    } catch (const EInputError& e) {
-        Fail(fileName, e.what());
-    }
-    const auto lines = Lines(text);
+    const auto lines = ReadInputLines(fileName);
     if (lines.empty() || SplitCsvLine(lines[0]).size() < 11 || SplitCsvLine(lines[0])[0] != "USAF")
         Fail(fileName, "header \"USAF\",\"WBAN\",\"STATION NAME\",... expected");
     std::map<std::string, TIsdStationInfo> out;
@@ -184,12 +167,7 @@ std::string TCountryOutlines::CountryAt(double lat, double lon) const {
 }
 
 std::vector<TZoneEntry> LoadZoneTab(const std::string& fileName) {
-    std::string text;
-    try {
-        text = ReadInputFile(fileName);
-    } catch (const EInputError& e) {
-        Fail(fileName, e.what());
-    }
+    const auto lines = ReadInputLines(fileName);
     // "+DDMM+DDDMM" or "+DDMMSS+DDDMMSS".
     auto coord = [](const std::string& s, std::size_t degDigits, double& v) {
         if (s.size() != 1 + degDigits + 2 && s.size() != 1 + degDigits + 4) return false;
@@ -202,7 +180,6 @@ std::vector<TZoneEntry> LoadZoneTab(const std::string& fileName) {
         return true;
     };
     std::vector<TZoneEntry> out;
-    const auto lines = Lines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         if (l.empty() || l[0] == '#') continue;
@@ -267,7 +244,8 @@ long TzifOffset(const std::string& bytes, std::int64_t t, const std::string& fil
     auto header = [&] {
         need(44);
         if (bytes.compare(at, 4, "TZif") != 0) throw bad();
-        THeader h{u32(at + 20), u32(at + 24), u32(at + 28), u32(at + 32), u32(at + 36), u32(at + 40)};
+        THeader h{u32(at + 20), u32(at + 24), u32(at + 28),
+                  u32(at + 32), u32(at + 36), u32(at + 40)};
         at += 44;
         if (h.Type == 0 || h.Time > 100000 || h.Type > 256 || h.Chars > 65536 || h.Leap > 100000 ||
             h.IsUt > 256 || h.IsStd > 256)
@@ -291,8 +269,9 @@ long TzifOffset(const std::string& bytes, std::int64_t t, const std::string& fil
     need(std::size_t{h.Time} * (timeSize + 1) + std::size_t{h.Type} * 6 + h.Chars +
          std::size_t{h.Leap} * (timeSize + 4) + h.IsStd + h.IsUt);
     auto transition = [&](std::size_t i) {
-        return timeSize == 8 ? i64(times + 8 * i)
-                             : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(times + 4 * i)));
+        return timeSize == 8
+                   ? i64(times + 8 * i)
+                   : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(times + 4 * i)));
     };
     auto offsetOfType = [&](std::size_t k) {
         if (k >= h.Type) throw bad();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace aerolune::design {
 
@@ -21,24 +20,6 @@ bool SameText(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
-}
-
-// The lines of a small table file, line ends and blank lines dropped.
-std::vector<std::string> TableLines(const std::string& fileName) {
-    std::string text;
-    try {
-        text = ReadInputFile(fileName, 64u << 20);
-    } catch (const EInputError& e) {
-        throw EInputError(fileName + ": " + e.what());
-    }
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty()) lines.push_back(l);
-    }
-    return lines;
 }
 
 } // namespace
@@ -62,7 +43,7 @@ std::string ProvStateOf(const TStation& s, const TDivisionLookup& gaz) {
 }
 
 TShippedDivisions::TShippedDivisions(const std::string& DataDir) : FDataDir(DataDir) {
-    const auto lines = TableLines(DataDir + "divisions.csv");
+    const auto lines = ReadInputLines(DataDir + "divisions.csv", 64u << 20);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto comma = lines[i].find(',');
         if (comma != std::string::npos)
@@ -90,20 +71,20 @@ TShippedDivisions::PlacesOf(const std::string& iso2) const {
     if (found != FPlaces.end()) return found->second;
     std::vector<TPlacePos>& places = FPlaces[iso2];
     // Only a plain two-letter code names a place list.
-    if (iso2.size() != 2 || !std::all_of(iso2.begin(), iso2.end(),
-                                         [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (iso2.size() != 2 ||
+        !std::all_of(iso2.begin(), iso2.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
         return places;
     std::vector<std::string> lines;
     try {
-        lines = TableLines(FDataDir + "Places/" + iso2 + ".csv");
+        lines = ReadInputLines(FDataDir + "Places/" + iso2 + ".csv", 64u << 20);
     } catch (const EInputError&) {
         return places; // a country without a place list
     }
     for (const auto& l : lines) {
+        if (l.empty()) continue;
         const auto f = SplitCsvLine(l);
         TPlacePos p;
-        if (f.size() != 4 || !TryStrToFloat(f[2], p.Latitude) ||
-            !TryStrToFloat(f[3], p.Longitude))
+        if (f.size() != 4 || !TryStrToFloat(f[2], p.Latitude) || !TryStrToFloat(f[3], p.Longitude))
             continue;
         p.Division = f[1];
         places.push_back(std::move(p));
@@ -113,24 +94,14 @@ TShippedDivisions::PlacesOf(const std::string& iso2) const {
 
 std::string TShippedDivisions::NearestDivision(const std::string& iso2, double lat, double lon,
                                                double MaxKm) const {
-    const TPlacePos* best = nullptr;
-    double bestKm = MaxKm;
-    for (const TPlacePos& p : PlacesOf(iso2)) {
-        if (p.Division.empty()) continue;
-        const double km = DistanceKm(lat, lon, p.Latitude, p.Longitude);
-        if (km <= bestKm) { // sorted list: an equal distance keeps the first
-            if (best && km == bestKm) continue;
-            best = &p;
-            bestKm = km;
-        }
-    }
-    return best ? best->Division : std::string();
+    return NearestDivisionIn(PlacesOf(iso2), lat, lon, MaxKm);
 }
 
 std::map<std::string, TCountry> LoadCountryTable(const std::string& fileName) {
     std::map<std::string, TCountry> out;
-    const auto lines = TableLines(fileName);
+    const auto lines = ReadInputLines(fileName, 64u << 20);
     for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         const auto f = SplitCsvLine(lines[i]);
         TCountry c;
         if (f.size() != 4 || !TryStrToInt(f[2], c.Region) || c.Region < 1 || c.Region > 7)

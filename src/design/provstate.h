@@ -15,6 +15,24 @@ namespace aerolune::design {
 // Great-circle distance in km (mean Earth radius 6371 km).
 double DistanceKm(double lat1, double lon1, double lat2, double lon2);
 
+// The division of the place nearest to the position among Places (each with
+// Division, Latitude and Longitude), when one with a division lies within
+// MaxKm; empty otherwise. Of places at an equal distance the first counts.
+template <class TPlaceList>
+std::string NearestDivisionIn(const TPlaceList& Places, double lat, double lon, double MaxKm) {
+    const typename TPlaceList::value_type* best = nullptr;
+    double bestKm = MaxKm;
+    for (const auto& p : Places) {
+        if (p.Division.empty()) continue;
+        const double km = DistanceKm(lat, lon, p.Latitude, p.Longitude);
+        if (km < bestKm || (km == bestKm && !best)) {
+            best = &p;
+            bestKm = km;
+        }
+    }
+    return best ? best->Division : std::string();
+}
+
 // Where the division names come from.
 class TDivisionLookup {
   public:

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace aerolune::design {
@@ -28,34 +30,94 @@ constexpr double Tenths = 1e-9;
 double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint, &THour::WindSpeed,
                                               &THour::WindDir};
 
-// The hours of one element under screening: its values and which test, if
-// any, dropped each.
+// The hours of the year grouped by month and hour of the day: the column
+// of each hour (month x 24 + hour of the day from 0) and the hours of each
+// column, in their order.
+class TColumns {
+  public:
+    static constexpr std::size_t Count = 13 * 24;
+
+    static std::size_t Of(int month, int hour) {
+        return static_cast<std::size_t>(month * 24 + (hour + 24) % 24);
+    }
+
+    explicit TColumns(const std::vector<THour>& hours)
+        : FColumn(hours.size()), FHours(hours.size()) {
+        for (std::size_t i = 0; i < hours.size(); ++i) {
+            FColumn[i] = Of(hours[i].Month, hours[i].Hour - 1);
+            ++FStart[FColumn[i] + 1];
+        }
+        for (std::size_t c = 0; c < Count; ++c)
+            FStart[c + 1] += FStart[c];
+        std::array<std::size_t, Count> next;
+        std::copy(FStart.begin(), FStart.end() - 1, next.begin());
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            FHours[next[FColumn[i]]++] = i;
+        for (std::size_t c = 0; c < Count; ++c)
+            FLargest = std::max(FLargest, FStart[c + 1] - FStart[c]);
+    }
+
+    std::size_t ColumnOf(std::size_t hour) const { return FColumn[hour]; }
+    // Where the column's hours begin among all the hours ordered by column.
+    std::size_t Start(std::size_t column) const { return FStart[column]; }
+    const std::size_t* Begin(std::size_t column) const { return FHours.data() + FStart[column]; }
+    const std::size_t* End(std::size_t column) const { return FHours.data() + FStart[column + 1]; }
+    // The most hours in one column.
+    std::size_t Largest() const { return FLargest; }
+
+  private:
+    std::vector<std::size_t> FColumn, FHours;
+    std::array<std::size_t, Count + 1> FStart{};
+    std::size_t FLargest = 0;
+};
+
+class TClimate;
+
+// The hours of one element under screening: its values (a copy side by
+// side, kept equal to the hours') and which test, if any, dropped each.
 class TSeries {
   public:
-    TSeries(std::vector<THour>& hours, TElement e, TScreenReport& report)
-        : FHours(hours), FMember(Members[e]), FElement(e), FReport(report),
-          FDropped(hours.size(), false) {}
+    TSeries(std::vector<THour>& hours, const TColumns& columns, TElement e, TScreenReport& report)
+        : FHours(hours), FColumns(columns), FMember(Members[e]), FElement(e), FReport(report),
+          FValues(hours.size()), FDropped(hours.size(), false) {
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            FValues[i] = hours[i].*FMember;
+    }
+    ~TSeries();
 
-    std::size_t Size() const { return FHours.size(); }
-    double At(std::size_t i) const { return FHours[i].*FMember; }
+    std::size_t Size() const { return FValues.size(); }
+    double At(std::size_t i) const { return FValues[i]; }
     bool Valid(std::size_t i) const { return !std::isnan(At(i)); }
     bool Dropped(std::size_t i) const { return FDropped[i]; }
     int Month(std::size_t i) const { return FHours[i].Month; }
     int Hour(std::size_t i) const { return FHours[i].Hour; }
+    const TColumns& Columns() const { return FColumns; }
+    // The hours dropped so far, in the order they were dropped.
+    const std::vector<std::size_t>& Drops() const { return FDrops; }
 
     void Drop(std::size_t i, TCheck why) {
         if (!Valid(i)) return;
-        FHours[i].*FMember = NaN;
+        FHours[i].*FMember = FValues[i] = NaN;
         FDropped[i] = true;
+        FDrops.push_back(i);
         ++FReport.Dropped[FElement][why];
     }
 
+    // The climate of the values as they are now (see TClimate). One object,
+    // brought up to date at each call: a test that keeps it while it drops
+    // values goes on seeing the climate it started from.
+    const TClimate& Climate();
+
   private:
     std::vector<THour>& FHours;
+    const TColumns& FColumns;
     double THour::*FMember;
     TElement FElement;
     TScreenReport& FReport;
+    std::vector<double> FValues;
     std::vector<bool> FDropped;
+    std::vector<std::size_t> FDrops;
+    std::unique_ptr<TClimate> FClimate;
 };
 
 void RangeTest(TSeries& s, double lo, double hi) {
@@ -104,21 +166,35 @@ void SpikeTest(TSeries& s, double step, bool upOnly) {
 struct TCentre {
     double Median, Spread;
 };
-TCentre Centre(std::vector<double>& v) {
-    const std::size_t n = v.size();
-    auto from = v.begin();
+// ranks(r) gives the r-th smallest of the n values (r from 0) and the next
+// one (the same again when there is none); it is asked for rising ranks.
+template <class TRanks> TCentre CentreOf(std::size_t n, TRanks ranks) {
     auto quantile = [&](double q) {
         const double pos = q * static_cast<double>(n - 1);
         const auto lo = static_cast<std::size_t>(std::floor(pos));
-        const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
-        std::nth_element(from, at, v.end());
-        from = at;
-        const double below = *at;
-        const double above = lo + 1 < n ? *std::min_element(at + 1, v.end()) : below;
+        const auto [below, above] = ranks(lo);
         return below + (pos - static_cast<double>(lo)) * (above - below);
     };
     const double q1 = quantile(0.25), median = quantile(0.5), q3 = quantile(0.75);
     return {median, std::max(screen::OutlierMinSpread, (q3 - q1) / 1.349)};
+}
+
+TCentre Centre(std::vector<double>& v) {
+    const std::size_t n = v.size();
+    auto from = v.begin();
+    return CentreOf(n, [&](std::size_t lo) {
+        const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
+        std::nth_element(from, at, v.end());
+        from = at;
+        return std::pair{*at, lo + 1 < n ? *std::min_element(at + 1, v.end()) : *at};
+    });
+}
+
+// As Centre, of n values in order.
+TCentre SortedCentre(const double* v, std::size_t n) {
+    return CentreOf(n, [&](std::size_t lo) {
+        return std::pair{v[lo], v[lo + 1 < n ? lo + 1 : lo]};
+    });
 }
 
 // The median and robust spread of an element per month and hour of the
@@ -126,20 +202,33 @@ TCentre Centre(std::vector<double>& v) {
 // the hours either side.
 class TClimate {
   public:
-    explicit TClimate(const TSeries& s) : FSeries(s) {
-        std::vector<std::vector<double>> values(13 * 24);
-        for (std::size_t i = 0; i < s.Size(); ++i)
-            if (s.Valid(i))
-                for (int dh = -1; dh <= 1; ++dh)
-                    values[Slot(s.Month(i), s.Hour(i) - 1 + dh)].push_back(s.At(i));
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            std::vector<double>& v = values[k];
-            if (v.size() < 8) continue;
-            const TCentre c = Centre(v);
-            FKnown[k] = true;
-            FMedian[k] = c.Median;
-            FSpread[k] = c.Spread;
+    explicit TClimate(const TSeries& s)
+        : FSeries(s), FSeen(s.Drops().size()), FSorted(s.Size()),
+          FMerged(3 * s.Columns().Largest()), FValues(3 * s.Columns().Largest()) {
+        for (std::size_t c = 0; c < TColumns::Count; ++c)
+            SortColumn(c);
+        for (std::size_t k = 0; k < TColumns::Count; ++k)
+            Compute(k);
+    }
+
+    // Brings the climate up to the series' values now: only the columns
+    // that hold an hour dropped since, and the slots that hold them, are
+    // taken again.
+    void Update() {
+        const std::vector<std::size_t>& drops = FSeries.Drops();
+        if (FSeen == drops.size()) return;
+        std::array<bool, TColumns::Count> column{}, slot{};
+        for (std::size_t j = FSeen; j < drops.size(); ++j)
+            column[FSeries.Columns().ColumnOf(drops[j])] = true;
+        FSeen = drops.size();
+        for (std::size_t c = 0; c < TColumns::Count; ++c) {
+            if (!column[c]) continue;
+            SortColumn(c);
+            for (std::size_t k : Around(c))
+                slot[k] = true;
         }
+        for (std::size_t k = 0; k < TColumns::Count; ++k)
+            if (slot[k]) Compute(k);
     }
 
     // Whether hour i has a usable value and a median to compare it with.
@@ -156,17 +245,64 @@ class TClimate {
     }
 
   private:
-    static std::size_t Slot(int month, int hour) {
-        return static_cast<std::size_t>(month * 24 + (hour + 24) % 24);
+    std::size_t SlotOf(std::size_t i) const { return FSeries.Columns().ColumnOf(i); }
+
+    // The slot of a month and hour holds the values of that hour's column
+    // and of the columns either side (hour 0 next to hour 23); a column's
+    // values are held by the same three slots.
+    static std::array<std::size_t, 3> Around(std::size_t k) {
+        const std::size_t month = k / 24 * 24, hour = k % 24;
+        return {month + (hour + 23) % 24, k, month + (hour + 1) % 24};
     }
-    std::size_t SlotOf(std::size_t i) const {
-        return Slot(FSeries.Month(i), FSeries.Hour(i) - 1);
+
+    // The usable values of column c in order, at the column's place.
+    void SortColumn(std::size_t c) {
+        const TColumns& columns = FSeries.Columns();
+        double* const first = FSorted.data() + columns.Start(c);
+        double* last = first;
+        for (const std::size_t* i = columns.Begin(c); i != columns.End(c); ++i)
+            if (FSeries.Valid(*i)) *last++ = FSeries.At(*i);
+        std::sort(first, last);
+        FCount[c] = static_cast<std::size_t>(last - first);
+    }
+
+    void Compute(std::size_t k) {
+        const auto [a, b, c] = Around(k);
+        const std::size_t n = FCount[a] + FCount[b] + FCount[c];
+        FKnown[k] = n >= 8;
+        FMedian[k] = FSpread[k] = 0;
+        if (!FKnown[k]) return;
+        const TColumns& columns = FSeries.Columns();
+        const double *sa = FSorted.data() + columns.Start(a),
+                     *sb = FSorted.data() + columns.Start(b),
+                     *sc = FSorted.data() + columns.Start(c);
+        double* const ab = std::merge(sa, sa + FCount[a], sb, sb + FCount[b], FMerged.data());
+        std::merge(FMerged.data(), ab, sc, sc + FCount[c], FValues.data());
+        const TCentre centre = SortedCentre(FValues.data(), n);
+        FMedian[k] = centre.Median;
+        FSpread[k] = centre.Spread;
     }
 
     const TSeries& FSeries;
-    std::array<double, 13 * 24> FMedian{}, FSpread{};
-    std::array<bool, 13 * 24> FKnown{};
+    std::size_t FSeen; // drops of the series taken into account
+    // Each column's usable values in order, at the column's place among the
+    // hours; FCount of them.
+    std::vector<double> FSorted;
+    std::array<std::size_t, TColumns::Count> FCount{};
+    std::vector<double> FMerged, FValues;
+    std::array<double, TColumns::Count> FMedian{}, FSpread{};
+    std::array<bool, TColumns::Count> FKnown{};
 };
+
+TSeries::~TSeries() = default;
+
+const TClimate& TSeries::Climate() {
+    if (FClimate)
+        FClimate->Update();
+    else
+        FClimate = std::make_unique<TClimate>(*this);
+    return *FClimate;
+}
 
 // Whether the CorroborateHours hours after hour i in direction dir (+1 or
 // -1) depart from their medians on the side of departure d by more than
@@ -186,7 +322,7 @@ bool Stays(const TClimate& climate, std::size_t i, int dir, double d) {
 // calendar days, or any run of PersistHoursAlways.
 void PersistenceTest(TSeries& s, bool calmIsReal) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
+    const TClimate& climate = s.Climate();
     auto departs = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             if (!climate.Known(k)) continue;
@@ -430,6 +566,16 @@ bool FallsShort(const TSeries& s, std::size_t from, std::size_t to, int side, do
     return side * (s.At(from) - (side > 0 ? std::max(a, b) : std::min(a, b))) < least;
 }
 
+// Whether FallsShort holds on both sides, by up above and by down below:
+// the common case, judged from the three values at once.
+inline bool BothFallShort(const TSeries& s, std::size_t from, std::size_t to, double up,
+                          double down) {
+    if (from == 0 || to >= s.Size() || !s.Valid(from - 1) || !s.Valid(to)) return true;
+    if (!s.Valid(from)) return !s.Dropped(from);
+    const double a = s.At(from - 1), b = s.At(to), x = s.At(from);
+    return x - std::max(a, b) < up && -(x - std::min(a, b)) < down;
+}
+
 // Whether the wind turns by WindTurn degrees or more as the run [from, to)
 // begins (its first hour against either of the two hours before it) or as
 // it ends (its last hour against either of the two after it), each hour
@@ -465,12 +611,17 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db, const TSeries& wd,
     const std::size_t n = dp.Size();
     for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len) {
         const bool shortRun = len <= static_cast<std::size_t>(screen::ExcursionHours);
+        const double up =
+            shortRun ? screen::DewPointExcursion - Tenths : screen::DewPointExcursion / 2;
+        const double down =
+            shortRun ? screen::DewPointExcursionDown - Tenths : screen::DewPointExcursionDown / 2;
         for (std::size_t i = 1; i + len < n; ++i) {
             const std::size_t end = i + len;
+            if (BothFallShort(dp, i, end, up, down)) continue;
             for (int side : {1, -1}) {
                 const double step =
                     side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
-                const double least = shortRun ? step - Tenths : step / 2;
+                const double least = side > 0 ? up : down;
                 if (FallsShort(dp, i, end, side, least)) continue;
                 if (!shortRun && !(dp.Valid(i) && dp.Valid(end - 1) &&
                                    side * (dp.At(i) - dp.At(i - 1)) >= step &&
@@ -656,7 +807,7 @@ void DryAirRecheck(TSeries& dp, const TSeries& db, double floor) {
 // after a real peak.
 void RampTest(TSeries& s) {
     const std::size_t n = s.Size();
-    const TClimate climate(s);
+    const TClimate& climate = s.Climate();
     for (std::size_t i = 0; i < n; ++i) {
         if (!s.Valid(i)) continue;
         const std::size_t e = StraightRunEnd(s, i, 1);
@@ -708,8 +859,9 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     std::vector<double> dbRead(hours.size());
     for (std::size_t i = 0; i < hours.size(); ++i)
         dbRead[i] = hours[i].DryBulb;
-    TSeries db(hours, ElDryBulb, r), dp(hours, ElDewPoint, r);
-    TSeries ws(hours, ElWindSpeed, r), wd(hours, ElWindDir, r);
+    const TColumns columns(hours);
+    TSeries db(hours, columns, ElDryBulb, r), dp(hours, columns, ElDewPoint, r);
+    TSeries ws(hours, columns, ElWindSpeed, r), wd(hours, columns, ElWindDir, r);
     RangeTest(db, screen::DryBulbMin, screen::DryBulbMax);
     RangeTest(dp, screen::DewPointMin, screen::DewPointMax);
     RangeTest(ws, 0, screen::WindSpeedMax);
@@ -724,14 +876,14 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     PersistenceTest(db, false);
     PersistenceTest(dp, false);
     PersistenceTest(ws, true);
-    // The climates of the elements are built where a test needs them and
+    // Each element's climate is brought up to date where a test needs it and
     // shared by the tests that follow while the element stays unchanged.
     constexpr double never = std::numeric_limits<double>::infinity();
     double dryAirFloor = -never;
     {
-        const TClimate dbClimate(db);
+        const TClimate& dbClimate = db.Climate();
         dryAirFloor = DryAirTest(dp, dbClimate);
-        const TClimate dpClimate(dp);
+        const TClimate& dpClimate = dp.Climate();
         const double coldLeast = ColdDeparture(dp);
         OutlierTest(db, dbClimate, {screen::DryBulbDeparture, screen::DryBulbDeparture, coldLeast},
                     screen::DryBulbStep, false, &dpClimate);
@@ -741,10 +893,11 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
                      screen::DewPointDepartureDown},
                     screen::DewPointStep, false);
     }
-    OutlierTest(ws, TClimate(ws), {screen::WindSpeedDeparture, never, never},
+    OutlierTest(ws, ws.Climate(), {screen::WindSpeedDeparture, never, never},
                 screen::WindSpeedStep, true);
     {
-        const TClimate dbClimate(db), dpClimate(dp), wsClimate(ws);
+        const TClimate &dbClimate = db.Climate(), &dpClimate = dp.Climate(),
+                       &wsClimate = ws.Climate();
         InterpolationTest(db, dbClimate, screen::InterpDeparture, screen::InterpJump, false,
                           &dpClimate, &wsClimate);
         InterpolationTest(dp, dpClimate, screen::InterpDeparture, screen::InterpJump, false);

@@ -64,13 +64,29 @@ std::string Thousands(std::size_t n) {
 std::string Percent(std::size_t part, std::size_t whole) {
     if (whole == 0) return "0";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    std::snprintf(buf, sizeof buf, "%.1f",
+                  100.0 * static_cast<double>(part) / static_cast<double>(whole));
     return buf;
+}
+
+// The screening's counts per element: usable hours and dropped values.
+std::string ScreeningCounts(const design::TScreenReport& r) {
+    std::string s = "Usable hours after screening:";
+    const char* names[] = {"dry bulb", "dew point", "wind speed", "wind direction"};
+    for (int e = 0; e < design::ElementCount; ++e) {
+        const auto element = static_cast<design::TElement>(e);
+        s += std::string(e ? "," : "") + " " + names[e] + " " + Thousands(r.Usable(element)) +
+             " (" + Percent(r.Usable(element), r.Hours) + " %)";
+    }
+    s += "; values the screening dropped:";
+    for (int e = 0; e < design::ElementCount; ++e)
+        s += std::string(e ? "," : "") + " " + names[e] + " " +
+             Thousands(r.DroppedTotal(static_cast<design::TElement>(e)));
+    return s;
 }
 
 // What the report says about a station computed from the user's file.
 std::string OpenedOrigin(const design::TUserStation& u, const std::string& path) {
-    const design::TScreenReport& r = u.Station.Screen;
     const std::string years = design::CalendarYears(u);
     std::string period;
     if (u.Years <= 1 && u.FirstCalendarYear != u.LastCalendarYear)
@@ -81,17 +97,7 @@ std::string OpenedOrigin(const design::TUserStation& u, const std::string& path)
         period = std::to_string(u.Years) + " years" + (years.empty() ? "" : ", " + years);
     std::string s = "<p class=\"note\"><b>Computed from your own weather file</b> " +
                     Html(u.Station.FileName) + " (" + Html(path) + "): " + Thousands(u.Hours) +
-                    " hours, " + period + ". Usable hours after screening:";
-    const char* names[] = {"dry bulb", "dew point", "wind speed", "wind direction"};
-    for (int e = 0; e < design::ElementCount; ++e)
-        s += std::string(e ? "," : "") + " " + names[e] + " " +
-             Thousands(r.Usable(static_cast<design::TElement>(e))) + " (" +
-             Percent(r.Usable(static_cast<design::TElement>(e)), r.Hours) + " %)";
-    s += "; values the screening dropped:";
-    for (int e = 0; e < design::ElementCount; ++e)
-        s += std::string(e ? "," : "") + " " + names[e] + " " +
-             Thousands(r.DroppedTotal(static_cast<design::TElement>(e)));
-    s += ".";
+                    " hours, " + period + ". " + ScreeningCounts(u.Station.Screen) + ".";
     if (!u.WmoKnown) s += " The file gives no WMO number.";
     s += "</p>";
     return s;
@@ -118,15 +124,15 @@ std::string IsdOrigin(const design::TUserStation& u, const std::string& folder) 
     std::string s = "<p class=\"note\"><b>Computed from your own NOAA ISD-Lite data</b>, " +
                     std::to_string(u.IsdFiles.size()) +
                     (u.IsdFiles.size() == 1 ? " year file " : " year files ") +
-                    Html(u.Station.FileName) + " (" + Html(folder) + "), by the long-term method: " +
-                    std::to_string(lt.Years.size()) + " usable years, " +
-                    std::to_string(lt.FirstYear()) + " to " + std::to_string(lt.LastYear()) +
+                    Html(u.Station.FileName) + " (" + Html(folder) +
+                    "), by the long-term method: " + std::to_string(lt.Years.size()) +
+                    " usable years, " + std::to_string(lt.FirstYear()) + " to " +
+                    std::to_string(lt.LastYear()) +
                     (static_cast<int>(lt.Years.size()) == lt.LastYear() - lt.FirstYear() + 1
                          ? std::string()
                          : " (" + Years(lt.Years) + ")") +
-                    ", " + std::to_string(lt.HumidityYears) +
-                    " of them with dew points; " + Thousands(r.Hours) +
-                    " hours of local standard time (" +
+                    ", " + std::to_string(lt.HumidityYears) + " of them with dew points; " +
+                    Thousands(r.Hours) + " hours of local standard time (" +
                     Html(design::TimeZoneCode(u.Station.Row.UTC)) + ").";
     if (!lt.LeftOut.empty()) {
         s += " Years left out:";
@@ -136,19 +142,9 @@ std::string IsdOrigin(const design::TUserStation& u, const std::string& folder) 
         s += ".";
     }
     if (!lt.Errors.empty())
-        s += " Lines the reader skipped: " + Thousands(lt.Errors.size()) + " (first: " +
-             Html(lt.Errors.front().Message()) + ").";
-    s += " Usable hours after screening:";
-    const char* names[] = {"dry bulb", "dew point", "wind speed", "wind direction"};
-    for (int e = 0; e < design::ElementCount; ++e)
-        s += std::string(e ? "," : "") + " " + names[e] + " " +
-             Thousands(r.Usable(static_cast<design::TElement>(e))) + " (" +
-             Percent(r.Usable(static_cast<design::TElement>(e)), r.Hours) + " %)";
-    s += "; values the screening dropped:";
-    for (int e = 0; e < design::ElementCount; ++e)
-        s += std::string(e ? "," : "") + " " + names[e] + " " +
-             Thousands(r.DroppedTotal(static_cast<design::TElement>(e)));
-    s += ". Name, position and country from NOAA's station list.";
+        s += " Lines the reader skipped: " + Thousands(lt.Errors.size()) +
+             " (first: " + Html(lt.Errors.front().Message()) + ").";
+    s += " " + ScreeningCounts(r) + ". Name, position and country from NOAA's station list.";
     if (!u.WmoKnown) s += " The station's id carries no WMO number.";
     s += "</p>";
     return s;
@@ -157,7 +153,8 @@ std::string IsdOrigin(const design::TUserStation& u, const std::string& folder) 
 std::string KeptOrigin(const TKeptStation& k) {
     std::vector<std::string> f;
     SplitRow(k.SourceLine, ',', f);
-    std::string s = "<p class=\"note\"><b>Kept in my stations</b>, computed from your own weather file";
+    std::string s =
+        "<p class=\"note\"><b>Kept in my stations</b>, computed from your own weather file";
     if (f.size() >= 8) s += " " + Html(f[4]) + " (" + Html(f[7]) + ")";
     return s + ".</p>";
 }
@@ -202,7 +199,8 @@ bool AskCountryForm(QWidget* parent, design::TUserStation& u,
     auto* wmo = new QLineEdit(QString::fromStdString(u.Station.Row.WMONumber), &dialog);
     wmo->setObjectName(QStringLiteral("wmoEdit"));
     wmo->setPlaceholderText(QStringLiteral("unknown"));
-    form->addRow(QStringLiteral("Station"), new QLabel(QString::fromUtf8(AsUtf8(u.Station.Row.Station))));
+    form->addRow(QStringLiteral("Station"),
+                 new QLabel(QString::fromUtf8(AsUtf8(u.Station.Row.Station))));
     form->addRow(QStringLiteral("&Country"), country);
     form->addRow(QStringLiteral("&WMO number"), wmo);
     layout->addLayout(form);
@@ -237,8 +235,7 @@ TUserData::TUserData(QMainWindow* window, QMenu* fileMenu, std::function<void()>
     };
     OpenAction = action("OpenWeatherData1", QStringLiteral("&Open weather data..."));
     OpenAction->setShortcut(QKeySequence::Open);
-    OpenFolderAction =
-        action("OpenWeatherFolder1", QStringLiteral("Open weather data &folder..."));
+    OpenFolderAction = action("OpenWeatherFolder1", QStringLiteral("Open weather data &folder..."));
     OpenFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     KeepAction = action("KeepInMyStations1", QStringLiteral("&Keep in my stations"));
     RemoveAction = action("RemoveFromMyStations1", QStringLiteral("&Remove from my stations"));
@@ -320,8 +317,8 @@ void TUserData::OpenFiles(const QStringList& paths) {
         return;
     }
     FWork = work;
-    FProgress = new QProgressDialog(QStringLiteral("Reading the file"), QStringLiteral("Cancel"),
-                                    0, 100, FWindow);
+    FProgress = new QProgressDialog(QStringLiteral("Reading the file"), QStringLiteral("Cancel"), 0,
+                                    100, FWindow);
     FProgress->setObjectName(QStringLiteral("openProgress"));
     FProgress->setWindowTitle(QStringLiteral("Open weather data"));
     FProgress->setWindowModality(Qt::WindowModal);
@@ -333,7 +330,8 @@ void TUserData::OpenFiles(const QStringList& paths) {
     FThread = QThread::create([work, progress] {
         auto report = [work, progress](int percent, const std::string& step) {
             QMetaObject::invokeMethod(
-                progress, [progress, percent, step] {
+                progress,
+                [progress, percent, step] {
                     if (!progress) return;
                     progress->setValue(percent);
                     progress->setLabelText(QString::fromStdString(step));
@@ -342,11 +340,9 @@ void TUserData::OpenFiles(const QStringList& paths) {
             return !work->Cancel.load();
         };
         try {
-            work->Result =
-                work->Isd
-                    ? design::ComputeIsdUserStation(work->Paths, AppFolder, report)
-                    : design::ComputeUserStation(work->Path, work->Countries, *work->Divisions,
-                                                 report);
+            work->Result = work->Isd ? design::ComputeIsdUserStation(work->Paths, AppFolder, report)
+                                     : design::ComputeUserStation(work->Path, work->Countries,
+                                                                  *work->Divisions, report);
             work->Ok = true;
         } catch (const design::EStopped&) {
         } catch (const std::exception& e) {
@@ -417,7 +413,8 @@ void TUserData::WorkDone() {
                      sourceLine, -1);
             if (StationsChanged) StationsChanged();
             FWindow->statusBar()->showMessage(
-                QStringLiteral("Computed from %1; File > Keep in my stations keeps it").arg(shortName),
+                QStringLiteral("Computed from %1; File > Keep in my stations keeps it")
+                    .arg(shortName),
                 8000);
         }
     }
@@ -475,9 +472,9 @@ void TUserData::KeepShown() {
             FShown->Place->Region = MyStationsRegion;
             FShown->Place->Row = FShown->KeptIndex + 1;
         }
-        FWindow->statusBar()->showMessage(
-            added ? QStringLiteral("Kept in my stations") : QStringLiteral("Already in my stations"),
-            5000);
+        FWindow->statusBar()->showMessage(added ? QStringLiteral("Kept in my stations")
+                                                : QStringLiteral("Already in my stations"),
+                                          5000);
         if (StationsChanged) StationsChanged();
         FRefresh();
     });

@@ -1,6 +1,5 @@
 #include "builder.h"
 
-#include "consistency.h"
 #include "datafolder.h"
 #include "epwreader.h"
 #include "inputfile.h"
@@ -155,24 +154,8 @@ int RunBuild(const TBuildOptions& o, std::ostream& log) {
         log << "Reading the gazetteer\n";
         const TGazetteer gaz(o.GazetteerDir, iso2s);
 
-        for (auto& s : stations)
-            s.Row.ProvState = ProvStateOf(s, gaz);
-
         // Every row is checked as the viewer will read it.
-        std::vector<TRowOut> rows;
-        for (const auto& s : stations) {
-            std::string row = FormatRow(s.Row);
-            const auto faults = CheckRow(row);
-            if (!faults.empty()) {
-                std::string why = "consistency check failed:";
-                for (const auto& f : faults)
-                    why += " " + f + ";";
-                why.pop_back();
-                skip(s.FileName, why);
-                continue;
-            }
-            rows.push_back({std::move(row), &s});
-        }
+        std::vector<TRowOut> rows = CheckedRows(stations, gaz, skip);
 
         LogScreening(rows, log);
         const TWriteSummary sum =

@@ -1,6 +1,7 @@
 #include "datafolder.h"
 
 #include "builder.h"
+#include "consistency.h"
 #include "fixedpoint.h"
 #include "lineio.h"
 #include "rowwriter.h"
@@ -163,6 +164,27 @@ TWriteSummary WriteDataFolder(const std::string& OutDir, std::vector<TRowOut> ro
     SaveLines((placesDir / "country_iso_codes.ini").string(), IniLines("codes", entries));
     SaveLines((placesDir / "README.txt").string(), PlacesReadme);
     return sum;
+}
+
+std::vector<TRowOut>
+CheckedRows(std::vector<TStation>& stations, const TGazetteer& gazetteer,
+            const std::function<void(const std::string& file, const std::string& reason)>& refuse) {
+    for (auto& s : stations)
+        s.Row.ProvState = ProvStateOf(s, gazetteer);
+    std::vector<TRowOut> rows;
+    for (const auto& s : stations) {
+        std::string row = FormatRow(s.Row);
+        const auto faults = CheckRow(row);
+        if (!faults.empty()) {
+            std::string why = "consistency check failed:";
+            for (std::size_t i = 0; i < faults.size(); ++i)
+                why += (i ? "; " : " ") + faults[i];
+            refuse(s.FileName, why);
+            continue;
+        }
+        rows.push_back({std::move(row), &s});
+    }
+    return rows;
 }
 
 } // namespace aerolune::databuild

@@ -1,10 +1,12 @@
 // Writing the data folder: region files, INI lists, the list of sources,
-// the screening report, the files left out and the place lists. Every file ends each line with CR LF.
+// the screening report, the files left out and the place lists. Every file ends each line with CR
+// LF.
 #pragma once
 
 #include "places.h"
 #include "station.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,13 @@ std::vector<std::string> IniLines(const std::string& section,
 // each element present in its file and those each test dropped.
 std::string ScreeningHeader();
 std::string ScreeningLine(const TStation& s);
+
+// Gives each station its state or province from the gazetteer and its row,
+// checked as the viewer will read it; a station whose row fails the check is
+// refused (its file and "consistency check failed: " with the faults).
+std::vector<TRowOut>
+CheckedRows(std::vector<TStation>& stations, const TGazetteer& gazetteer,
+            const std::function<void(const std::string& file, const std::string& reason)>& refuse);
 
 // Sorts the rows by region, country, station name (then WMO number and file)
 // and writes OutDir/Data (OutDir/LongTerm for the long-term set, whose

@@ -3,7 +3,6 @@
 // station list and computed over all its usable years.
 #include "builder.h"
 
-#include "consistency.h"
 #include "datafolder.h"
 #include "inputfile.h"
 #include "isddescription.h"
@@ -148,8 +147,9 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
         }
 
         // Describe each station (one thread: the time zone is looked up through TZ).
-        TIsdDescriber describer(history, outlines, countries, zones, o.ZoneInfoDir,
-                                [&](const std::string& iso3) { return EpwOffsets(o.EpwDir, iso3); });
+        TIsdDescriber describer(
+            history, outlines, countries, zones, o.ZoneInfoDir,
+            [&](const std::string& iso3) { return EpwOffsets(o.EpwDir, iso3); });
         for (const auto& [id, ys] : years) {
             TStationInput& in = inputs[id];
             in.Id = id;
@@ -258,18 +258,10 @@ int RunLongTermBuild(const TLongTermOptions& o, std::ostream& log) {
     try {
         log << "Reading the gazetteer\n";
         const TGazetteer gaz(o.GazetteerDir, iso2s);
-        for (auto& s : stations)
-            s.Row.ProvState = ProvStateOf(s, gaz);
-        std::vector<TRowOut> rows;
-        for (const auto& s : stations) {
-            std::string row = FormatRow(s.Row);
-            const auto faults = CheckRow(row);
-            if (!faults.empty()) {
-                leftOut.emplace_back(s.FileName, "consistency check failed: " + Join(faults, "; "));
-                continue;
-            }
-            rows.push_back({std::move(row), &s});
-        }
+        std::vector<TRowOut> rows =
+            CheckedRows(stations, gaz, [&](const std::string& file, const std::string& reason) {
+                leftOut.emplace_back(file, reason);
+            });
         std::sort(leftOut.begin(), leftOut.end());
         skipped = static_cast<int>(leftOut.size());
         const TWriteSummary sum =

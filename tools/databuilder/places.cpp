@@ -115,18 +115,7 @@ std::string TGazetteer::DivisionNamed(const std::string& iso2, const std::string
 
 std::string TGazetteer::NearestDivision(const std::string& iso2, double lat, double lon,
                                         double MaxKm) const {
-    const TPlace* best = nullptr;
-    double bestKm = MaxKm;
-    for (const TPlace& p : PlacesOf(iso2)) {
-        if (p.Division.empty()) continue;
-        const double km = DistanceKm(lat, lon, p.Latitude, p.Longitude);
-        if (km <= bestKm) { // sorted list: an equal distance keeps the first
-            if (best && km == bestKm) continue;
-            best = &p;
-            bestKm = km;
-        }
-    }
-    return best ? best->Division : std::string();
+    return NearestDivisionIn(PlacesOf(iso2), lat, lon, MaxKm);
 }
 
 std::vector<std::string> PlacesFileLines(const std::vector<TPlace>& places) {
