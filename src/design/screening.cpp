@@ -683,8 +683,8 @@ void HumidSpellTest(TSeries& dp, const TSeries& db) {
 double WetBulbAt(const TSeries& db, const TSeries& dp, std::size_t k) {
     if (!db.Valid(k) || !dp.Valid(k)) return NaN;
     const double t = db.At(k);
-    return std::min(t, WetBulb(screen::ScreenPressure, t, std::min(dp.At(k), t),
-                               VAPOREL_KIND_DEWPOINT));
+    return std::min(
+        t, WetBulb(screen::ScreenPressure, t, std::min(dp.At(k), t), VAPOREL_KIND_DEWPOINT));
 }
 
 // Short moist excursions of the dew point that raise the wet bulb above both
@@ -727,9 +727,9 @@ void BrokenSpellTest(TSeries& db, const std::vector<double>& read, const TClimat
     auto abrupt = [&](std::size_t inside, std::size_t outside) {
         if (std::isnan(read[outside])) return true;
         if (!db.Valid(outside)) return false;
-        const bool ordinary = !climate.Known(outside) ||
-                              std::fabs(climate.Departure(outside)) <=
-                                  screen::OutlierOrdinaryZ * climate.Spread(outside);
+        const bool ordinary =
+            !climate.Known(outside) || std::fabs(climate.Departure(outside)) <=
+                                           screen::OutlierOrdinaryZ * climate.Spread(outside);
         return ordinary && std::fabs(read[inside] - read[outside]) > screen::DryBulbStep;
     };
     for (std::size_t a = 0; a < n;) {

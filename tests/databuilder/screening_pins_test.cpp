@@ -245,7 +245,7 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
         EXPECT_EQ(r.Dropped[c.element][c.check], c.dropped) << c.what;
         EXPECT_EQ(r.Dropped[ElDewPoint][CkDryAir], c.dewPointsBelowFloor) << c.what;
         for (TElement e : {ElDryBulb, ElDewPoint, ElWindSpeed, ElWindDir})
-            EXPECT_EQ(r.DroppedTotal(e), e == c.element       ? c.dropped
+            EXPECT_EQ(r.DroppedTotal(e), e == c.element    ? c.dropped
                                          : e == ElDewPoint ? c.dewPointsBelowFloor
                                                            : 0u)
                 << c.what << ": " << ElementNames[e];
