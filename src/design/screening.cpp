@@ -1,6 +1,7 @@
 #include "screening.h"
 
 #include "fixedpoint.h"
+#include "vaporel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,9 @@ const std::array<const char*, CheckCount> CheckNames = {"range", "spike", "persi
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Values are read to a tenth: a difference that equals a threshold in tenths
+// may come out a hair below it in binary, and "a step or more" includes it.
+constexpr double Tenths = 1e-9;
 
 double THour::*const Members[ElementCount] = {&THour::DryBulb, &THour::DewPoint, &THour::WindSpeed,
                                               &THour::WindDir};
@@ -234,6 +238,11 @@ class TClimate {
     // The value's departure from its median, and the spread there.
     double Departure(std::size_t i) const { return FSeries.At(i) - FMedian[SlotOf(i)]; }
     double Spread(std::size_t i) const { return FSpread[SlotOf(i)]; }
+    // The median at hour i's month and hour of the day, whether or not the
+    // hour has a usable value; NaN where there is none.
+    double Median(std::size_t i) const {
+        return i < FSeries.Size() && FKnown[SlotOf(i)] ? FMedian[SlotOf(i)] : NaN;
+    }
 
   private:
     std::size_t SlotOf(std::size_t i) const { return FSeries.Columns().ColumnOf(i); }
@@ -602,16 +611,17 @@ void DewPointExcursionTest(TSeries& dp, const TSeries& db, const TSeries& wd,
     const std::size_t n = dp.Size();
     for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHoursLong); ++len) {
         const bool shortRun = len <= static_cast<std::size_t>(screen::ExcursionHours);
-        const double up = shortRun ? screen::DewPointExcursion : screen::DewPointExcursion / 2;
+        const double up =
+            shortRun ? screen::DewPointExcursion - Tenths : screen::DewPointExcursion / 2;
         const double down =
-            shortRun ? screen::DewPointExcursionDown : screen::DewPointExcursionDown / 2;
+            shortRun ? screen::DewPointExcursionDown - Tenths : screen::DewPointExcursionDown / 2;
         for (std::size_t i = 1; i + len < n; ++i) {
             const std::size_t end = i + len;
             if (BothFallShort(dp, i, end, up, down)) continue;
             for (int side : {1, -1}) {
                 const double step =
                     side > 0 ? screen::DewPointExcursion : screen::DewPointExcursionDown;
-                const double least = shortRun ? step : step / 2;
+                const double least = side > 0 ? up : down;
                 if (FallsShort(dp, i, end, side, least)) continue;
                 if (!shortRun && !(dp.Valid(i) && dp.Valid(end - 1) &&
                                    side * (dp.At(i) - dp.At(i - 1)) >= step &&
@@ -668,6 +678,86 @@ void HumidSpellTest(TSeries& dp, const TSeries& db) {
         }
 }
 
+// The wet bulb of hour k at ScreenPressure; NaN without a dry bulb and a dew
+// point. Air above saturation is taken as saturated.
+double WetBulbAt(const TSeries& db, const TSeries& dp, std::size_t k) {
+    if (!db.Valid(k) || !dp.Valid(k)) return NaN;
+    const double t = db.At(k);
+    return std::min(
+        t, WetBulb(screen::ScreenPressure, t, std::min(dp.At(k), t), VAPOREL_KIND_DEWPOINT));
+}
+
+// Short moist excursions of the dew point that raise the wet bulb above both
+// neighbours', which the cooling that came with them cannot: their dew
+// points go.
+void WetBulbRiseTest(TSeries& dp, const TSeries& db) {
+    const std::size_t n = dp.Size();
+    const double least = screen::DewPointExcursion - Tenths;
+    for (std::size_t len = 1; len <= static_cast<std::size_t>(screen::ExcursionHours); ++len)
+        for (std::size_t i = 1; i + len < n; ++i) {
+            const std::size_t end = i + len;
+            if (FallsShort(dp, i, end, 1, least) || Beyond(dp, i, end, 1).Least < least) continue;
+            const double before = WetBulbAt(db, dp, i - 1), after = WetBulbAt(db, dp, end);
+            if (std::isnan(before) || std::isnan(after)) continue;
+            double highest = -std::numeric_limits<double>::infinity();
+            for (std::size_t k = i; k < end; ++k) {
+                const double w = WetBulbAt(db, dp, k);
+                if (!std::isnan(w)) highest = std::max(highest, w);
+            }
+            if (highest - std::max(before, after) < screen::WetBulbRise - Tenths) continue;
+            for (std::size_t k = i; k < end; ++k)
+                dp.Drop(k, CkExcursion);
+        }
+}
+
+// Broken spells of the dry bulb: a run of hours dropped as bad that holds a
+// value (as read) far out below, with usable hours leading into it or out
+// of it that lie beyond the spell threshold below; where the spell so made
+// begins or ends abruptly on the values as read, those hours go.
+void BrokenSpellTest(TSeries& db, const std::vector<double>& read, const TClimate& climate,
+                     double least) {
+    const std::size_t n = db.Size();
+    auto edge = [&](std::size_t k) {
+        if (!climate.Known(k)) return false;
+        const double d = climate.Departure(k);
+        return d < 0 && -d > least / 2 && -d > screen::OutlierSpellZ * climate.Spread(k);
+    };
+    // As the outlier test's: an ordinary hour outside, a step larger than
+    // the element's, or no value in the file.
+    auto abrupt = [&](std::size_t inside, std::size_t outside) {
+        if (std::isnan(read[outside])) return true;
+        if (!db.Valid(outside)) return false;
+        const bool ordinary =
+            !climate.Known(outside) || std::fabs(climate.Departure(outside)) <=
+                                           screen::OutlierOrdinaryZ * climate.Spread(outside);
+        return ordinary && std::fabs(read[inside] - read[outside]) > screen::DryBulbStep;
+    };
+    for (std::size_t a = 0; a < n;) {
+        if (!db.Dropped(a)) {
+            ++a;
+            continue;
+        }
+        std::size_t b = a; // the run of dropped hours is [a, b]
+        bool far = false;
+        for (; b < n && db.Dropped(b); ++b)
+            far = far || read[b] - climate.Median(b) < -least;
+        --b;
+        std::size_t from = a, to = b;
+        while (from > 0 && edge(from - 1))
+            --from;
+        while (to + 1 < n && edge(to + 1))
+            ++to;
+        if (far && (from < a || to > b) &&
+            ((from > 0 && abrupt(from, from - 1)) || (to + 1 < n && abrupt(to, to + 1)))) {
+            for (std::size_t k = from; k < a; ++k)
+                db.Drop(k, CkOutlier);
+            for (std::size_t k = b + 1; k <= to; ++k)
+                db.Drop(k, CkOutlier);
+        }
+        a = b + 1;
+    }
+}
+
 // Short upward excursions of the dry bulb that the dew point does not
 // explain as a hot dry gust.
 void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
@@ -685,13 +775,14 @@ void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
 
 // Dew points below the floor that the station's own humidity sets, at hours
 // whose dry bulb stays near its median (dry air that sweeps in brings its
-// own temperature: a cold norther, a hot offshore wind).
-void DryAirTest(TSeries& dp, const TClimate& dbClimate) {
+// own temperature: a cold norther, a hot offshore wind). Returns the floor
+// (-infinity when there are too few dew points to set one).
+double DryAirTest(TSeries& dp, const TClimate& dbClimate) {
     std::vector<double> v;
     v.reserve(dp.Size());
     for (std::size_t i = 0; i < dp.Size(); ++i)
         if (dp.Valid(i)) v.push_back(dp.At(i));
-    if (v.size() < 8) return;
+    if (v.size() < 8) return -std::numeric_limits<double>::infinity();
     const auto [median, spread] = Centre(v);
     const double least = std::clamp(screen::DryAirBase - screen::DryAirSlope * median,
                                     screen::DryAirLeastMin, screen::DryAirBase);
@@ -700,6 +791,14 @@ void DryAirTest(TSeries& dp, const TClimate& dbClimate) {
         if (dp.Valid(i) && dp.At(i) < floor &&
             !(dbClimate.Known(i) && std::fabs(dbClimate.Departure(i)) > screen::DryAirMove))
             dp.Drop(i, CkDryAir);
+    return floor;
+}
+
+// Dew points below the dry-air floor that were kept for a dry bulb the later
+// tests dropped.
+void DryAirRecheck(TSeries& dp, const TSeries& db, double floor) {
+    for (std::size_t i = 0; i < dp.Size(); ++i)
+        if (dp.Valid(i) && dp.At(i) < floor && db.Dropped(i)) dp.Drop(i, CkDryAir);
 }
 
 // A straight line of RampSteps or more equal increments to a value that is
@@ -757,6 +856,9 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
         for (const THour& h : hours)
             if (!std::isnan(h.*Members[e])) ++r.Present[e];
 
+    std::vector<double> dbRead(hours.size());
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        dbRead[i] = hours[i].DryBulb;
     const TColumns columns(hours);
     TSeries db(hours, columns, ElDryBulb, r), dp(hours, columns, ElDewPoint, r);
     TSeries ws(hours, columns, ElWindSpeed, r), wd(hours, columns, ElWindDir, r);
@@ -769,6 +871,7 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     SpikeTest(ws, screen::WindSpeedStep, true); // a lull (the eye of a storm) is real
     DewPointExcursionTest(dp, db, wd, ws);
     HumidSpellTest(dp, db);
+    WetBulbRiseTest(dp, db);
     DryBulbExcursionTest(db, dp);
     PersistenceTest(db, false);
     PersistenceTest(dp, false);
@@ -776,13 +879,15 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     // Each element's climate is brought up to date where a test needs it and
     // shared by the tests that follow while the element stays unchanged.
     constexpr double never = std::numeric_limits<double>::infinity();
+    double dryAirFloor = -never;
     {
         const TClimate& dbClimate = db.Climate();
-        DryAirTest(dp, dbClimate);
+        dryAirFloor = DryAirTest(dp, dbClimate);
         const TClimate& dpClimate = dp.Climate();
-        OutlierTest(db, dbClimate,
-                    {screen::DryBulbDeparture, screen::DryBulbDeparture, ColdDeparture(dp)},
+        const double coldLeast = ColdDeparture(dp);
+        OutlierTest(db, dbClimate, {screen::DryBulbDeparture, screen::DryBulbDeparture, coldLeast},
                     screen::DryBulbStep, false, &dpClimate);
+        BrokenSpellTest(db, dbRead, dbClimate, coldLeast);
         OutlierTest(dp, dpClimate,
                     {screen::DewPointDepartureUp, screen::DewPointDepartureDown,
                      screen::DewPointDepartureDown},
@@ -801,6 +906,7 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
     }
     RampTest(db);
     RampTest(dp);
+    DryAirRecheck(dp, db, dryAirFloor);
     // A dew point well above a dry bulb that passed its own tests: the
     // hour's humidity is wrong. (Where the dry bulb failed, it is already
     // gone and the dew point stands on its own tests.)

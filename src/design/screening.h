@@ -83,6 +83,12 @@ inline constexpr double DryBulbDeparture = 18, WindSpeedDeparture = 25;
 // 12 degC, 12 K from 18 degC), is dropped when it begins or ends abruptly
 // (as above); reached and left over hours, a cold surge, it stays.
 inline constexpr double ColdDepartureBase = 30, ColdDepartureMin = 12;
+// A broken spell: a run of dry bulbs dropped as bad that holds a value far
+// out below (by that least departure, as the file gives it) takes with it
+// the usable hours that lead into it or out of it while they lie beyond the
+// spell threshold below, when the spell so made begins or ends abruptly
+// (as above) judged on the values as the file gives them: the first hour of
+// a broken night, on its way down to the bad values.
 inline constexpr double DewPointDepartureUp = 10, DewPointDepartureDown = 30;
 // Interpolated excursion: a bad value that a gap filler joined to the
 // ordinary values by straight lines. An extreme hour departs from its
@@ -140,6 +146,16 @@ inline constexpr double DryBulbExcursion = 6, ExcursionDryFall = 2;
 // where the dew point swings widely from day to day the spell is within
 // the month's range.
 inline constexpr double HumidSpellStep = 3, HumidSpellZ = 2.5, HumidSpellLeast = 3;
+// A moist excursion that the dry bulb does not explain: rain or a cool
+// outflow moistens the air as it cools it, along a line of constant wet
+// bulb. A run of 1 to ExcursionHours hours whose dew points lie
+// DewPointExcursion or more above both neighbours, kept because its dry bulb
+// fell with it, still goes (counted as an excursion) when its highest wet
+// bulb lies WetBulbRise or more above the wet bulbs of both neighbours: the
+// dew point rose by more than the cooling can give. Wet bulbs at the
+// standard pressure of sea level, ScreenPressure (kPa): at a high station
+// the same air's wet bulb rises more, so the test errs towards keeping.
+inline constexpr double WetBulbRise = 1, ScreenPressure = 101.325;
 // Dry air: a dew point below a floor set by the station's own humidity: the
 // median of all its dew points less the larger of DryAirZ robust spreads of
 // them (IQR / 1.349 over the year) and a least departure that shrinks as
@@ -152,6 +168,8 @@ inline constexpr double HumidSpellStep = 3, HumidSpellZ = 2.5, HumidSpellLeast =
 // by more than DryAirMove either way (a cold norther, a hot offshore wind).
 inline constexpr double DryAirZ = 5, DryAirBase = 30, DryAirSlope = 0.8, DryAirLeastMin = 15;
 inline constexpr double DryAirMove = 5;
+// A dry bulb that the later tests drop cannot show that dry air came with
+// its own temperature: a dew point below the floor kept for it goes then.
 // Ramp: a gap filled by a straight line towards a value that is left at
 // once. At least RampSteps hourly increments, equal within
 // InterpTolerance and of at least RampMinStep each, end at an hour after

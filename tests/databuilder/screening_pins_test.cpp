@@ -106,6 +106,17 @@ std::vector<THour> TwoSeasons() {
     return v;
 }
 
+// A July whose dew point swings by +-4 K over six days, read to a tenth as
+// in a file (the humid-spell test finds nothing far out in it). At hour 72
+// it is 15.0.
+std::vector<THour> SwingingDewPoint() {
+    return Month(7, [](int i, THour& h) {
+        h.DryBulb = std::round(10 * JulyDryBulb(i)) / 10;
+        h.DewPoint = std::round(10 * (15 + 4 * std::sin(2 * Pi * i / 144.0))) / 10;
+        h.WindSpeed = 3 + Noise(i);
+    });
+}
+
 // Hours [start, start + hours) of the dry bulb set to usual(i) minus a
 // smooth bump of depth below the month's usual value; the dew point no
 // higher than the dry bulb.
@@ -127,6 +138,9 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
         TElement element;
         TCheck check;
         std::size_t dropped; // 0: nothing of any element is dropped
+        // Dew points that followed a dropped dry bulb below the dry-air
+        // floor go with it.
+        std::size_t dewPointsBelowFloor = 0;
     } cases[] = {
         {"a one-hour dry-bulb spike of 12 K",
          [] {
@@ -172,7 +186,7 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
              ColdSpell(v, 0, 120, 20, 22, TropicalDryBulb);
              return v;
          },
-         ElDryBulb, CkOutlier, 14},
+         ElDryBulb, CkOutlier, 14, 5},
         {"a 20-hour spell 16 K below the usual",
          [] {
              auto v = Tropical();
@@ -188,7 +202,7 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
              ColdSpell(v, 0, 300, 35, 29, ChangeableDryBulb);
              return v;
          },
-         ElDryBulb, CkOutlier, 25},
+         ElDryBulb, CkOutlier, 25, 7},
         {"a changeable month: a spell 21 K below the usual",
          [] {
              auto v = Changeable();
@@ -196,6 +210,24 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
              return v;
          },
          ElDryBulb, CkOutlier, 0},
+        // An hour's dew point 4.0 K above both neighbours, in tenths (18.9
+        // against 14.9: a hair under 4 in binary), the dry bulb as before.
+        {"a dew point 4.0 K up for an hour",
+         [] {
+             auto v = SwingingDewPoint();
+             v[71].DewPoint = v[73].DewPoint = 14.9;
+             v[72].DewPoint = 18.9;
+             return v;
+         },
+         ElDewPoint, CkExcursion, 1},
+        {"a dew point 3.9 K up for an hour",
+         [] {
+             auto v = SwingingDewPoint();
+             v[71].DewPoint = v[73].DewPoint = 14.9;
+             v[72].DewPoint = 18.8;
+             return v;
+         },
+         ElDewPoint, CkExcursion, 0},
         {"a dew point 1.5 K above the dry bulb",
          [] {
              // Half a day of it: longer than any excursion the dew point's
@@ -211,8 +243,11 @@ TEST(ScreeningThresholds, JustPastAThresholdGoesJustShortOfItStays) {
         std::vector<THour> hours = c.make();
         const TScreenReport r = ScreenHours(hours);
         EXPECT_EQ(r.Dropped[c.element][c.check], c.dropped) << c.what;
+        EXPECT_EQ(r.Dropped[ElDewPoint][CkDryAir], c.dewPointsBelowFloor) << c.what;
         for (TElement e : {ElDryBulb, ElDewPoint, ElWindSpeed, ElWindDir})
-            EXPECT_EQ(r.DroppedTotal(e), e == c.element ? c.dropped : 0u)
+            EXPECT_EQ(r.DroppedTotal(e), e == c.element    ? c.dropped
+                                         : e == ElDewPoint ? c.dewPointsBelowFloor
+                                                           : 0u)
                 << c.what << ": " << ElementNames[e];
     }
 }

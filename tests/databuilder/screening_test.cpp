@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -707,4 +708,87 @@ TEST(Screening, LongExcursionStaysWhereTheWindTurns) {
     const TScreenReport r = ScreenHours(wet);
     EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), 7u);
     EXPECT_EQ(r.DroppedTotal(ElDewPoint), 7u);
+}
+
+// One afternoon hour moister and cooler than both neighbours, in a hot dry
+// July (excerpts of the public inputs, 13-15 h). Rain that cools the air
+// moistens it along a line of constant wet bulb and stays; an hour whose
+// wet bulb rises 2 K above both neighbours' is more moisture than any
+// cooling gives, and its dew point goes.
+TEST(Screening, MoistHourWithCoolingGoesWhereItsWetBulbRises) {
+    struct Case {
+        const char* what;
+        double usualDryBulb, usualDewPoint;
+        std::array<double, 6> hours; // dry bulb and dew point, 13 h to 15 h
+        std::size_t dropped;
+    } cases[] = {
+        {"Las Vegas, 19 July 2018: 41.1/13.3, 36.0/21.0, 39.4/15.6",
+         33,
+         14,
+         {41.1, 13.3, 36.0, 21.0, 39.4, 15.6},
+         1},
+        {"Albuquerque, 30 June: 35.0/4.4, 26.7/13.3, 30.6/6.1",
+         28,
+         6,
+         {35.0, 4.4, 26.7, 13.3, 30.6, 6.1},
+         0},
+    };
+    for (const Case& c : cases) {
+        auto v = Month(7, [&](int i, THour& h) {
+            h.DryBulb = Round1(c.usualDryBulb + Diurnal(i, 8) + Noise(i));
+            h.DewPoint = Round1(c.usualDewPoint + Noise(i + 3));
+            h.WindSpeed = 4 + Noise(i + 6);
+        });
+        const int first = 24 * 10 + 12; // 13 h
+        for (int k = 0; k < 3; ++k) {
+            v[static_cast<std::size_t>(first + k)].DryBulb = c.hours[2 * k];
+            v[static_cast<std::size_t>(first + k)].DewPoint = c.hours[2 * k + 1];
+        }
+        const TScreenReport r = ScreenHours(v);
+        EXPECT_EQ(DroppedBy(r, ElDewPoint, CkExcursion), c.dropped) << c.what;
+        EXPECT_EQ(r.DroppedTotal(ElDewPoint), c.dropped) << c.what;
+        EXPECT_EQ(std::isnan(v[static_cast<std::size_t>(first + 1)].DewPoint), c.dropped > 0)
+            << c.what;
+        EXPECT_EQ(r.DroppedTotal(ElDryBulb), 0u) << c.what;
+    }
+}
+
+// A humid station's broken night (Charlotte Amalie, 6-8 May, from 22 h):
+// 26.1 degC, then 17.7, a step of 8.4 K, on the way down to 9.0 and values
+// near 0 for a day and a half, then back to 27.8 at once. The 17.7 leads
+// into the bad spell and goes with it; no dew point near 0 is left. A deep
+// cold spell reached and left smoothly keeps the hours that lead into it.
+TEST(Screening, BrokenNightTakesTheHourThatLeadsIntoIt) {
+    const double night[][2] = {
+        {26.1, 22.8},  {17.7, 17.0}, {9.0, 9.0},   {8.0, 5.7},   {8.0, 0.0},   {7.0, -0.1},
+        {8.0, -0.2},   {7.0, -0.3},  {6.0, -0.3},  {0.0, 0.0},   {24.0, 0.0},  {-1.0, -1.0},
+        {-1.0, -12.7}, {-0.7, -5.4}, {-1.0, -1.0}, {-2.0, -2.0}, {-1.7, -1.7}, {25.0, 11.0},
+        {3.0, 3.0},    {-1.0, -1.0}, {-2.0, -2.0}, {-1.0, -1.0}, {-1.7, -1.7}, {-1.0, -1.0},
+        {-2.0, -2.0},  {-2.0, -2.0}, {-2.0, -2.0}, {-3.0, -3.0}, {-2.2, -2.2}, {-2.0, -2.0},
+        {-2.0, -2.0},  {-3.0, -3.0}, {-4.0, -4.0}, {-6.0, -6.0}, {26.8, 23.8}, {26.4, 22.8},
+        {-8.0, -8.0},  {4.3, 4.3},   {16.1, 16.1}, {27.8, 23.3}};
+    const int from = 24 * 5 + 21; // 6 May, 22 h
+    auto broken = Tropical();
+    for (std::size_t k = 0; k < std::size(night); ++k) {
+        broken[from + k].DryBulb = night[k][0];
+        broken[from + k].DewPoint = night[k][1];
+    }
+    ScreenHours(broken);
+    EXPECT_FALSE(std::isnan(broken[from].DryBulb));
+    EXPECT_TRUE(std::isnan(broken[from + 1].DryBulb)) << "17.7 degC";
+    EXPECT_FALSE(std::isnan(broken[from + std::size(night) - 1].DryBulb));
+    for (std::size_t k = 0; k < std::size(night); ++k)
+        if (night[k][1] < 5) {
+            EXPECT_TRUE(std::isnan(broken[from + k].DewPoint)) << k;
+        }
+
+    // 22 K down and back over a day: the hours beyond 18 K go, those that
+    // lead into them (more than 6 K below) stay.
+    auto smooth = Tropical();
+    for (int i = 300; i < 324; ++i)
+        Shift(smooth[static_cast<std::size_t>(i)], -22 * Bump(i, 300, 24));
+    ScreenHours(smooth);
+    EXPECT_TRUE(std::isnan(smooth[312].DryBulb));
+    EXPECT_FALSE(std::isnan(smooth[302].DryBulb));
+    EXPECT_FALSE(std::isnan(smooth[321].DryBulb));
 }
