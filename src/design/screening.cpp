@@ -758,6 +758,61 @@ void BrokenSpellTest(TSeries& db, const std::vector<double>& read, const TClimat
     }
 }
 
+// The broken sensor's other nights: hours beyond the spell threshold below
+// within BrokenSpellReach hours of a run of dry bulbs dropped as bad that
+// holds a value (as read) far out below, where the hours between them are
+// disturbed (a dry bulb or dew point dropped, a dry-bulb step larger than
+// the element's, as read). A cold night next to an ordinary day stays.
+void BrokenSpellReachTest(TSeries& db, const TSeries& dp, const std::vector<double>& read,
+                          const TClimate& climate, double least) {
+    const std::size_t n = db.Size();
+    const std::size_t reach = static_cast<std::size_t>(screen::BrokenSpellReach);
+    auto edge = [&](std::size_t k) {
+        if (!db.Valid(k) || !climate.Known(k)) return false;
+        const double d = climate.Departure(k);
+        return d < 0 && -d > least / 2 && -d > screen::OutlierSpellZ * climate.Spread(k);
+    };
+    // Hour k dropped, or its step to its neighbour towards the run (not the
+    // step into the run itself, which the run's own tests judge).
+    auto disturbed = [&](std::size_t k, std::size_t next, bool inRun) {
+        return db.Dropped(k) || dp.Dropped(k) ||
+               (!inRun && std::fabs(read[k] - read[next]) > screen::DryBulbStep);
+    };
+    // The runs as they stand before this test drops anything; hours with no
+    // value in the file between dropped ones belong to the run.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t a = 0; a < n;) {
+        if (!db.Dropped(a)) {
+            ++a;
+            continue;
+        }
+        std::size_t b = a; // the run is [a, b]
+        bool far = false;
+        for (std::size_t k = a; k < n && (db.Dropped(k) || std::isnan(read[k])); ++k)
+            if (db.Dropped(k)) {
+                b = k;
+                far = far || read[k] - climate.Median(k) < -least;
+            }
+        if (far) runs.emplace_back(a, b);
+        a = b + 1;
+    }
+    std::vector<std::size_t> drops;
+    for (const auto& [a, b] : runs) {
+        bool seen = false; // a disturbed hour between the run and hour k
+        for (std::size_t k = a; k-- > 0 && a - k <= reach;) {
+            seen = seen || disturbed(k, k + 1, k + 1 == a);
+            if (seen && edge(k)) drops.push_back(k);
+        }
+        seen = false;
+        for (std::size_t k = b + 1; k < n && k - b <= reach; ++k) {
+            seen = seen || disturbed(k, k - 1, k - 1 == b);
+            if (seen && edge(k)) drops.push_back(k);
+        }
+    }
+    for (std::size_t k : drops)
+        db.Drop(k, CkOutlier);
+}
+
 // Short upward excursions of the dry bulb that the dew point does not
 // explain as a hot dry gust.
 void DryBulbExcursionTest(TSeries& db, const TSeries& dp) {
@@ -888,6 +943,7 @@ TScreenReport ScreenHours(std::vector<THour>& hours) {
         OutlierTest(db, dbClimate, {screen::DryBulbDeparture, screen::DryBulbDeparture, coldLeast},
                     screen::DryBulbStep, false, &dpClimate);
         BrokenSpellTest(db, dbRead, dbClimate, coldLeast);
+        BrokenSpellReachTest(db, dp, dbRead, dbClimate, coldLeast);
         OutlierTest(dp, dpClimate,
                     {screen::DewPointDepartureUp, screen::DewPointDepartureDown,
                      screen::DewPointDepartureDown},

@@ -88,7 +88,13 @@ inline constexpr double ColdDepartureBase = 30, ColdDepartureMin = 12;
 // the usable hours that lead into it or out of it while they lie beyond the
 // spell threshold below, when the spell so made begins or ends abruptly
 // (as above) judged on the values as the file gives them: the first hour of
-// a broken night, on its way down to the bad values.
+// a broken night, on its way down to the bad values. Hours beyond that
+// threshold within BrokenSpellReach hours before or after such a run (the
+// run's far-out value taken as above) go with it too when the hours between
+// are disturbed: one of them had its dry bulb or dew point dropped, or the
+// dry bulb steps by more than the element's step from one to the next (the
+// broken sensor's other night, a usable-looking day apart).
+inline constexpr int BrokenSpellReach = 24;
 inline constexpr double DewPointDepartureUp = 10, DewPointDepartureDown = 30;
 // Interpolated excursion: a bad value that a gap filler joined to the
 // ordinary values by straight lines. An extreme hour departs from its

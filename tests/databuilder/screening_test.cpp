@@ -792,3 +792,44 @@ TEST(Screening, BrokenNightTakesTheHourThatLeadsIntoIt) {
     EXPECT_FALSE(std::isnan(smooth[302].DryBulb));
     EXPECT_FALSE(std::isnan(smooth[321].DryBulb));
 }
+
+// The same station's other broken night (Charlotte Amalie, 21 July 20 h to
+// 23 July 11 h, in a July of its kind): whole degrees, saturated, 19.0 for
+// six hours, then a day of jumps with the dew point falling to 0 at dusk
+// and the night that drops as a broken spell. The first night goes with
+// the second across the disturbed day; behind an ordinary day the same
+// cold night is real and stays.
+TEST(Screening, BrokenNightTakesTheNightBeforeAcrossADisturbedDay) {
+    const double hours[][2] = {
+        {22.8, 22.8}, {22.2, 22.2}, {22.0, 22.0}, {20.0, 20.0}, {21.0, 21.0}, {19.0, 19.0},
+        {19.0, 19.0}, {19.0, 19.0}, {19.0, 19.0}, {19.0, 19.0}, {19.0, 19.0}, {20.0, 20.0},
+        {28.0, 23.8}, {22.8, 22.8}, {23.0, 23.0}, {30.4, 23.4}, {30.1, 24.4}, {26.1, 24.4},
+        {31.1, 24.0}, {30.7, 23.9}, {26.7, 25.0}, {22.0, 18.7}, {22.0, 12.4}, {29.0, 6.3},
+        {28.0, 0.0},  {27.0, 0.1},  {20.0, 0.1},  {19.0, 0.1},  {19.0, 0.2},  {19.0, 0.1},
+        {19.0, 0.0},  {17.0, -0.1}, {17.0, -0.1}, {16.0, -0.2}, {17.0, -0.2}, {16.0, 0.0},
+        {17.0, 0.0},  {17.0, 8.3},  {14.0, 14.0}, {27.8, 25.0}};
+    const int from = 24 * 10 + 19;   // 11 July, 20 h
+    const int night = from + 5;      // 19.0 from 01 h to 06 h
+    const int day = from + 12;       // 08 h to 21 h: the day between
+    const int secondNight = from + 26;
+    for (bool disturbedDay : {true, false}) {
+        auto v = Month(7, [](int i, THour& h) {
+            h.DryBulb = 28.5 + Diurnal(i, 2) + Noise(i);
+            h.DewPoint = 23 + Noise(i + 5);
+            h.WindSpeed = 5 + Noise(i + 9);
+            h.WindDir = 90;
+        });
+        for (int k = 0; k < static_cast<int>(std::size(hours)); ++k) {
+            if (!disturbedDay && k >= day - from && k < secondNight - from) continue;
+            v[static_cast<std::size_t>(from + k)].DryBulb = hours[k][0];
+            v[static_cast<std::size_t>(from + k)].DewPoint = hours[k][1];
+        }
+        ScreenHours(v);
+        for (int k = night; k < night + 6; ++k)
+            EXPECT_EQ(std::isnan(v[static_cast<std::size_t>(k)].DryBulb), disturbedDay)
+                << (disturbedDay ? "disturbed" : "ordinary") << " day, hour " << k - from;
+        EXPECT_TRUE(std::isnan(v[static_cast<std::size_t>(secondNight + 12)].DryBulb));
+        EXPECT_FALSE(std::isnan(v[static_cast<std::size_t>(from)].DryBulb));
+        EXPECT_FALSE(std::isnan(v[static_cast<std::size_t>(from + std::size(hours) - 1)].DryBulb));
+    }
+}
