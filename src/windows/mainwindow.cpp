@@ -368,16 +368,16 @@ void TMainWindow::FitReport() {
     // beside the left column, as far as the screen allows; never below the
     // designed size.
     const QTextDocument* page = reportView->document();
-    // Where only the top of the page is shown yet, the whole page is read
-    // (not laid out) for its tables.
-    QTextDocument whole;
+    qreal tables = WidestReportTable(*page);
+    // Where only the top of the page is shown yet, the tables below it are
+    // read (not laid out) apart.
     if (FReportTopOnly) {
-        whole.setDefaultFont(page->defaultFont());
-        whole.setDocumentMargin(page->documentMargin());
-        whole.setHtml(aerolune::FromBytes(FReportWhole));
-        page = &whole;
+        QTextDocument below;
+        below.setDefaultFont(page->defaultFont());
+        below.setDocumentMargin(page->documentMargin());
+        below.setHtml(FReportBelow);
+        tables = std::max(tables, WidestReportTable(below));
     }
-    const qreal tables = WidestReportTable(*page);
     const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;

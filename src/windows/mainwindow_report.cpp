@@ -56,10 +56,20 @@ void TMainWindow::ShowReport() {
     FReportStarted = true;
     FReportTopOnly = false;
     FReportWhole.clear();
+    FReportBelow.clear();
     const std::string::size_type fold = first ? content.find(ReportFold) : std::string::npos;
     if (fold != std::string::npos) {
         reportView->setHtml(aerolune::FromBytes(content.substr(0, fold)) +
                             QStringLiteral("</body>\n</html>\n"));
+        // The window's first size needs the tables below the mark too: they
+        // are read under the page's head (its style), without the top.
+        const std::string::size_type body = content.find("<body");
+        const std::string::size_type bodyEnd =
+            body == std::string::npos ? body : content.find('>', body);
+        FReportBelow = bodyEnd == std::string::npos || bodyEnd > fold
+                           ? aerolune::FromBytes(content)
+                           : aerolune::FromBytes(content.substr(0, bodyEnd + 1) +
+                                                 content.substr(fold));
         FReportTopOnly = true;
         FReportWhole = std::move(content);
         QTimer::singleShot(0, this, [this] {
@@ -73,6 +83,7 @@ void TMainWindow::ShowReport() {
 void TMainWindow::ShowWholeReport() {
     if (!FReportTopOnly) return;
     FReportTopOnly = false;
+    FReportBelow.clear();
     const std::string content = std::exchange(FReportWhole, std::string());
     aerolune::RunCommand(this, [&] { ShowReportPage(content); });
 }

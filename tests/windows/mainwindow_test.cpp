@@ -501,8 +501,9 @@ TEST_F(ShippedReportTest, FirstFrameShowsTheTopOfThePageAsTheWholePageShowsIt) {
     form.reset();
 
     // The window's first size is that of the whole page: a table below the
-    // mark widens it as it does a page without the mark, which comes whole at
-    // once (the tables fit the test screen's width either way).
+    // mark, in the page's style, widens it as it does a page without the
+    // mark, which comes whole at once (the tables fit the test screen's
+    // width either way).
     const auto widthFor = [&](const char* page) {
         form.reset();
         std::ofstream(dir.root / "Report" / "template.htm", std::ios::binary) << page;
@@ -511,13 +512,15 @@ TEST_F(ShippedReportTest, FirstFrameShowsTheTopOfThePageAsTheWholePageShowsIt) {
         EXPECT_FALSE(form->reportView->source().isEmpty()) << page;
         return form->width();
     };
-    const char* const top = "<html><body><table><tr><td>Top</td></tr></table>\n";
+    const char* const top = "<html><head><style>td { padding: 1px 12px; }</style></head>\n"
+                            "<body><table><tr><td>Top</td></tr></table>\n";
     const char* const below =
         "<table><tr><td>Prevailing coincident wind direction</td><td>330</td>"
-        "<td>degrees from N</td></tr></table></body></html>\n";
+        "<td>deg</td></tr></table></body></html>\n";
     const int topOnly = widthFor((std::string(top) + "</body></html>\n").c_str());
     const int whole = widthFor((std::string(top) + below).c_str());
     ASSERT_GT(whole, topOnly) << "the table below does not widen the window";
+    ASSERT_LT(whole, form->screen()->availableGeometry().width() - 16) << "bounded by the screen";
     EXPECT_EQ(widthFor((std::string(top) + "<!--first-view-->\n" + below).c_str()), whole);
 }
 
