@@ -2,6 +2,7 @@
 
 #include "chartpanel.h"
 #include "clicklabel.h"
+#include "firstframe.h"
 #include "fixedpoint.h"
 #include "globals.h"
 #include "mapwindow.h"
@@ -367,7 +368,16 @@ void TMainWindow::FitReport() {
     // beside the left column, as far as the screen allows; never below the
     // designed size.
     const QTextDocument* page = reportView->document();
-    const qreal tables = WidestReportTable(*page);
+    qreal tables = WidestReportTable(*page);
+    // Where only the top of the page is shown yet, the tables below it are
+    // read (not laid out) apart.
+    if (FReportTopOnly) {
+        QTextDocument below;
+        below.setDefaultFont(page->defaultFont());
+        below.setDocumentMargin(page->documentMargin());
+        below.setHtml(FReportBelow);
+        tables = std::max(tables, WidestReportTable(below));
+    }
     const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
@@ -391,6 +401,14 @@ void TMainWindow::FitReport() {
 
 void TMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The top of the report page stands for the whole page in the first
+    // frame where it fills the view; the whole page follows that frame.
+    if (FReportTopOnly) {
+        if (reportView->document()->size().height() < reportView->viewport()->height())
+            ShowWholeReport();
+        else
+            aerolune::AfterFirstFrame(*this, [this] { ShowWholeReport(); });
+    }
     // The children have their sizes and the page its first layout by now,
     // and nothing is painted yet: the bar follows the page from here on. A
     // page that needs it (nearly always) keeps it without a second layout;

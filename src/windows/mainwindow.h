@@ -205,4 +205,16 @@ class TMainWindow : public QMainWindow {
     bool FGeometryRestored = false;
     // The report's scroll bar is shown until the window is (the constructor).
     bool FReportBarUntilShown = false;
+    // The first page of the run is shown in two steps: its top (the template
+    // up to its "<!--first-view-->" mark) for the first frame, then the whole
+    // page, which FReportWhole holds meanwhile; FReportBelow holds the page's
+    // head and its part below the mark.
+    bool FReportStarted = false;
+    bool FReportTopOnly = false;
+    std::string FReportWhole;
+    QString FReportBelow;
+    // Shows the whole page in place of its top.
+    void ShowWholeReport();
+    // Saves the page in the cache folder and shows it.
+    void ShowReportPage(const std::string& content);
 };

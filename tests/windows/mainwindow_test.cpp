@@ -15,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +473,55 @@ TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwic
             }
         }
     }
+}
+
+// The first frame shows the top of the page in place of the whole page, which
+// follows once that frame is painted: the view shows the same to the pixel
+// (its scroll bar aside), the window has the size the whole page asks for,
+// and copies and exports have the whole page from the start.
+TEST_F(ShippedReportTest, FirstFrameShowsTheTopOfThePageAsTheWholePageShowsIt) {
+    form = std::make_unique<TMainWindow>();
+    EXPECT_TRUE(form->reportLines.join(QString()).contains(QStringLiteral("Monthly design values")));
+    form->show();
+    ASSERT_TRUE(form->reportView->source().isEmpty()) << "the whole page came first";
+    const QImage first = form->reportView->viewport()->grab().toImage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // (A failing QTRY_ macro only returns from a GoogleTest body.)
+    for (int i = 0; i < 100 && form->reportView->source().isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_FALSE(form->reportView->source().isEmpty());
+    EXPECT_TRUE(form->reportView->toPlainText().contains(QStringLiteral("Monthly design values")));
+    EXPECT_TRUE(std::filesystem::exists(dir.root / "Report" / "climate.htm"));
+    // The offscreen screen may still change the window's height after show().
+    const QImage settled = form->reportView->viewport()->grab().toImage();
+    ASSERT_EQ(settled.width(), first.width());
+    const QRect shared(0, 0, first.width(), std::min(first.height(), settled.height()));
+    EXPECT_GT(shared.height(), 400);
+    EXPECT_EQ(settled.copy(shared), first.copy(shared));
+    form.reset();
+
+    // The window's first size is that of the whole page: a table below the
+    // mark, in the page's style, widens it as it does a page without the
+    // mark, which comes whole at once (the tables fit the test screen's
+    // width either way).
+    const auto widthFor = [&](const char* page) {
+        form.reset();
+        std::ofstream(dir.root / "Report" / "template.htm", std::ios::binary) << page;
+        form = std::make_unique<TMainWindow>();
+        QApplication::processEvents();
+        EXPECT_FALSE(form->reportView->source().isEmpty()) << page;
+        return form->width();
+    };
+    const char* const top = "<html><head><style>td { padding: 1px 12px; }</style></head>\n"
+                            "<body><table><tr><td>Top</td></tr></table>\n";
+    const char* const below =
+        "<table><tr><td>Prevailing coincident wind direction</td><td>330</td>"
+        "<td>deg</td></tr></table></body></html>\n";
+    const int topOnly = widthFor((std::string(top) + "</body></html>\n").c_str());
+    const int whole = widthFor((std::string(top) + below).c_str());
+    ASSERT_GT(whole, topOnly) << "the table below does not widen the window";
+    ASSERT_LT(whole, form->screen()->availableGeometry().width() - 16) << "bounded by the screen";
+    EXPECT_EQ(widthFor((std::string(top) + "<!--first-view-->\n" + below).c_str()), whole);
 }
 
 // The bar is settled when show() returns, before anything is painted.
