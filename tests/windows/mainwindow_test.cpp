@@ -319,7 +319,8 @@ TEST(FirstFrame, WorkRunsOnceAfterTheWindowIsExposed) {
     AfterFirstFrame(window, [&runs] { ++runs; });
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(runs, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&runs] { return runs >= 1; }, 5000));
+    EXPECT_EQ(runs, 1);
     QTest::qWait(600); // past the fallback for a window never exposed
     EXPECT_EQ(runs, 1);
 
@@ -327,7 +328,7 @@ TEST(FirstFrame, WorkRunsOnceAfterTheWindowIsExposed) {
     bool ran = false;
     AfterFirstFrame(hidden, [&ran] { ran = true; });
     EXPECT_FALSE(ran);
-    QTRY_VERIFY(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 5000));
 }
 
 namespace {
