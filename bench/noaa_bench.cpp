@@ -84,109 +84,115 @@ void BM_Fetch30YearsAndCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_Fetch30YearsAndCompute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A 1 ms timer on the user-interface thread and the gaps between its ticks,
+// over every run from Start to Stop.
+struct TGapMeter {
+    QElapsedTimer Clock;
+    QTimer Timer;
+    qint64 Last = 0;
+    double Worst = 0, Sum = 0;
+    long Ticks = 0, Over16 = 0;
+    TGapMeter() {
+        Timer.setInterval(1);
+        Timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            const qint64 now = Clock.nsecsElapsed();
+            const double gap = (now - Last) / 1e6;
+            Worst = std::max(Worst, gap);
+            Sum += gap;
+            ++Ticks;
+            if (gap > 16) ++Over16;
+            Last = now;
+        });
+    }
+    void Start() {
+        Last = 0;
+        Clock.start();
+        Timer.start();
+    }
+    void Stop() { Timer.stop(); }
+    // Milliseconds since the last tick.
+    double SinceLastTick() const { return (Clock.nsecsElapsed() - Last) / 1e6; }
+};
+
+// The main window on region 1 with the NOAA dialog open over it.
+struct TViewer {
+    TWeather Weather;
+    std::unique_ptr<TMainWindow> Form;
+    TNoaaDialog* Dialog = nullptr;
+    TViewer() {
+        Weather.SetRegion(1);
+        ::Weather = &Weather;
+        Form = std::make_unique<TMainWindow>();
+        Form->show();
+        Dialog = new TNoaaDialog(Form.get(), UserData);
+        Dialog->show();
+    }
+    ~TViewer() {
+        delete Dialog;
+        Form.reset();
+        ::Weather = nullptr;
+    }
+};
+
 void BM_FrameGapWhileDownloading(benchmark::State& state) {
     TSetup setup;
     if (!setup.Ok) return state.SkipWithError("the input years are not present");
     QSettings().setValue(QString::fromLatin1(TNoaaDialog::BaseUrlKey), QString::fromStdString(setup.Server->Url));
-    TWeather weather;
-    weather.SetRegion(1);
-    Weather = &weather;
-    auto form = std::make_unique<TMainWindow>();
-    form->show();
-    auto* dialog = new TNoaaDialog(form.get(), UserData);
-    dialog->show();
+    TViewer viewer;
+    TNoaaDialog* dialog = viewer.Dialog;
     {
         QEventLoop wait;
         QObject::connect(dialog, &TNoaaDialog::ListLoaded, &wait, &QEventLoop::quit);
         if (!dialog->ListReady()) wait.exec();
     }
     dialog->FindText(QString::fromStdString(Station));
-    double worst = 0, sum = 0, showMs = 0;
-    long ticks = 0, over16 = 0;
+    TGapMeter meter;
+    double showMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dl::ClearCache(dl::DefaultCacheFolder());
         state.ResumeTiming();
-        QElapsedTimer clock;
-        QTimer timer;
-        timer.setInterval(1);
-        timer.setTimerType(Qt::PreciseTimer);
-        qint64 last = 0;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const double gap = (now - last) / 1e6;
-            worst = std::max(worst, gap);
-            sum += gap;
-            ++ticks;
-            if (gap > 16) ++over16;
-            last = now;
-        });
         QEventLoop loop;
         QObject::connect(dialog, &TNoaaDialog::RunFinished, &loop, [&] {
             // The station shown in the main window at the end is one frame of
             // its own, not part of the download.
-            showMs = std::max(showMs, (clock.nsecsElapsed() - last) / 1e6);
-            timer.stop();
+            showMs = std::max(showMs, meter.SinceLastTick());
+            meter.Stop();
             loop.quit();
         });
-        clock.start();
-        timer.start();
+        meter.Start();
         dialog->findChild<QSpinBox*>(QStringLiteral("firstYearSpin"))->setValue(FirstYear);
         dialog->findChild<QSpinBox*>(QStringLiteral("lastYearSpin"))->setValue(LastYear);
         dialog->Start();
         loop.exec();
         QObject::disconnect(dialog, &TNoaaDialog::RunFinished, &loop, nullptr);
-        if (!form->findChild<QLineEdit*>(QStringLiteral("stationEdit"))->text().startsWith(QStringLiteral("Gen E L Logan"))) {
+        if (!viewer.Form->findChild<QLineEdit*>(QStringLiteral("stationEdit"))->text().startsWith(QStringLiteral("Gen E L Logan"))) {
             state.SkipWithError(("not shown: " + dialog->Status().toStdString()).c_str());
             break;
         }
     }
-    state.counters["max_gap_ms"] = worst;
-    state.counters["mean_gap_ms"] = ticks ? sum / static_cast<double>(ticks) : 0;
-    state.counters["gaps_over_16ms"] = static_cast<double>(over16);
+    state.counters["max_gap_ms"] = meter.Worst;
+    state.counters["mean_gap_ms"] = meter.Ticks ? meter.Sum / static_cast<double>(meter.Ticks) : 0;
+    state.counters["gaps_over_16ms"] = static_cast<double>(meter.Over16);
     state.counters["show_ms"] = showMs;
-    delete dialog;
-    form.reset();
-    Weather = nullptr;
 }
 BENCHMARK(BM_FrameGapWhileDownloading)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same timer for 1.5 s with the window and the dialog idle: what the
 // machine itself gives (other programs, the scheduler), to set beside it.
 void BM_FrameGapIdle(benchmark::State& state) {
-    TWeather weather;
-    weather.SetRegion(1);
-    Weather = &weather;
-    auto form = std::make_unique<TMainWindow>();
-    form->show();
-    auto* dialog = new TNoaaDialog(form.get(), UserData);
-    dialog->show();
-    double worst = 0;
-    long over16 = 0;
+    TViewer viewer;
+    TGapMeter meter;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        QTimer timer;
-        timer.setInterval(1);
-        timer.setTimerType(Qt::PreciseTimer);
-        qint64 last = 0;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const double gap = (now - last) / 1e6;
-            worst = std::max(worst, gap);
-            if (gap > 16) ++over16;
-            last = now;
-        });
         QEventLoop loop;
         QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-        clock.start();
-        timer.start();
+        meter.Start();
         loop.exec();
+        meter.Stop();
     }
-    state.counters["max_gap_ms"] = worst;
-    state.counters["gaps_over_16ms"] = static_cast<double>(over16);
-    delete dialog;
-    form.reset();
-    Weather = nullptr;
+    state.counters["max_gap_ms"] = meter.Worst;
+    state.counters["gaps_over_16ms"] = static_cast<double>(meter.Over16);
 }
 BENCHMARK(BM_FrameGapIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
