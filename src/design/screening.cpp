@@ -710,6 +710,14 @@ void WetBulbRiseTest(TSeries& dp, const TSeries& db) {
         }
 }
 
+// Whether hour k's usable value lies beyond the spell threshold below its
+// median: more than half the least departure and OutlierSpellZ spreads.
+bool BeyondSpellBelow(const TClimate& climate, std::size_t k, double least) {
+    if (!climate.Known(k)) return false;
+    const double d = climate.Departure(k);
+    return d < 0 && -d > least / 2 && -d > screen::OutlierSpellZ * climate.Spread(k);
+}
+
 // Broken spells of the dry bulb: a run of hours dropped as bad that holds a
 // value (as read) far out below, with usable hours leading into it or out
 // of it that lie beyond the spell threshold below; where the spell so made
@@ -717,11 +725,7 @@ void WetBulbRiseTest(TSeries& dp, const TSeries& db) {
 void BrokenSpellTest(TSeries& db, const std::vector<double>& read, const TClimate& climate,
                      double least) {
     const std::size_t n = db.Size();
-    auto edge = [&](std::size_t k) {
-        if (!climate.Known(k)) return false;
-        const double d = climate.Departure(k);
-        return d < 0 && -d > least / 2 && -d > screen::OutlierSpellZ * climate.Spread(k);
-    };
+    auto edge = [&](std::size_t k) { return BeyondSpellBelow(climate, k, least); };
     // As the outlier test's: an ordinary hour outside, a step larger than
     // the element's, or no value in the file.
     auto abrupt = [&](std::size_t inside, std::size_t outside) {
@@ -767,11 +771,7 @@ void BrokenSpellReachTest(TSeries& db, const TSeries& dp, const std::vector<doub
                           const TClimate& climate, double least) {
     const std::size_t n = db.Size();
     const std::size_t reach = static_cast<std::size_t>(screen::BrokenSpellReach);
-    auto edge = [&](std::size_t k) {
-        if (!db.Valid(k) || !climate.Known(k)) return false;
-        const double d = climate.Departure(k);
-        return d < 0 && -d > least / 2 && -d > screen::OutlierSpellZ * climate.Spread(k);
-    };
+    auto edge = [&](std::size_t k) { return BeyondSpellBelow(climate, k, least); };
     // Hour k dropped, or its step to its neighbour towards the run (not the
     // step into the run itself, which the run's own tests judge).
     auto disturbed = [&](std::size_t k, std::size_t next, bool inRun) {
