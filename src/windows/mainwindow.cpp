@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -367,18 +366,9 @@ void TMainWindow::FitReport() {
     // The report page's widest table at its natural width (no cell wraps),
     // beside the left column, as far as the screen allows; never below the
     // designed size.
-    const QTextDocument* page = reportView->document();
-    qreal tables = WidestReportTable(*page);
-    // Where only the top of the page is shown yet, the tables below it are
-    // read (not laid out) apart.
-    if (FReportTopOnly) {
-        QTextDocument below;
-        below.setDefaultFont(page->defaultFont());
-        below.setDocumentMargin(page->documentMargin());
-        below.setHtml(FReportBelow);
-        tables = std::max(tables, WidestReportTable(below));
-    }
-    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
+    const QTextDocument& page = FittedPage();
+    const qreal tables = WidestReportTable(page);
+    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page.documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
     const int leftWidth = mainSplitter->widget(0)->minimumSizeHint().width();
@@ -399,24 +389,10 @@ void TMainWindow::FitReport() {
     mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
 }
 
-void TMainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The top of the report page stands for the whole page in the first
-    // frame where it fills the view; the whole page follows that frame.
-    if (FReportTopOnly) {
-        if (reportView->document()->size().height() < reportView->viewport()->height())
-            ShowWholeReport();
-        else
-            aerolune::AfterFirstFrame(*this, [this] { ShowWholeReport(); });
-    }
-    // The children have their sizes and the page its first layout by now,
-    // and nothing is painted yet: the bar follows the page from here on. A
-    // page that needs it (nearly always) keeps it without a second layout;
-    // one that does not loses it before the first frame.
-    if (FReportBarUntilShown) {
-        FReportBarUntilShown = false;
-        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
+void TMainWindow::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // Mapped now, every size settled, nothing painted yet.
+    if (visible) ShowFirstPage();
 }
 
 void TMainWindow::BuildStepActions() {

@@ -233,6 +233,10 @@ TEST_F(MainWindowTest, ReportPageIsWrittenAndShown) {
     std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "<p>Last, Prov Last 34.0South</p>\r\n");
     EXPECT_EQ(form->reportLines, QStringList{QStringLiteral("<p>Last, Prov Last 34.0South</p>")});
+    QApplication::processEvents();
+    EXPECT_EQ(form->reportView->toPlainText().trimmed(), QStringLiteral("Last, Prov Last 34.0South"));
+    // Later pages are shown from the cached file.
+    Click("nextStationLink");
     EXPECT_TRUE(
         form->reportView->source().toLocalFile().endsWith(QStringLiteral("Report/climate.htm")));
 }
@@ -476,53 +480,33 @@ TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwic
     }
 }
 
-// The first frame shows the top of the page in place of the whole page, which
-// follows once that frame is painted: the view shows the same to the pixel
-// (its scroll bar aside), the window has the size the whole page asks for,
-// and copies and exports have the whole page from the start.
-TEST_F(ShippedReportTest, FirstFrameShowsTheTopOfThePageAsTheWholePageShowsIt) {
+// The run's first page waits for the window to be mapped and is laid out once,
+// at the view's final width, before anything is painted: nothing is laid out
+// before show(), the whole page is there when show() returns, and copies,
+// exports and the cached page have it from the start.
+TEST_F(ShippedReportTest, FirstPageIsLaidOutOnceTheWindowIsMapped) {
     form = std::make_unique<TMainWindow>();
     EXPECT_TRUE(form->reportLines.join(QString()).contains(QStringLiteral("Monthly design values")));
+    EXPECT_TRUE(std::filesystem::exists(dir.root / "Report" / "climate.htm"));
+    EXPECT_TRUE(form->reportView->document()->isEmpty()) << "laid out before its width was known";
     form->show();
-    ASSERT_TRUE(form->reportView->source().isEmpty()) << "the whole page came first";
+    const QTextDocument& page = *form->reportView->document();
+    EXPECT_TRUE(page.toPlainText().contains(QStringLiteral("Monthly design values")));
+    EXPECT_EQ(page.pageSize().width(), form->reportView->viewport()->width());
+    EXPECT_GT(page.size().height(), form->reportView->viewport()->height());
+    int layouts = 0;
+    QObject::connect(page.documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     [&] { ++layouts; });
     const QImage first = form->reportView->viewport()->grab().toImage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    // (A failing QTRY_ macro only returns from a GoogleTest body.)
-    for (int i = 0; i < 100 && form->reportView->source().isEmpty(); ++i)
-        QTest::qWait(20);
-    ASSERT_FALSE(form->reportView->source().isEmpty());
-    EXPECT_TRUE(form->reportView->toPlainText().contains(QStringLiteral("Monthly design values")));
-    EXPECT_TRUE(std::filesystem::exists(dir.root / "Report" / "climate.htm"));
-    // The offscreen screen may still change the window's height after show().
-    const QImage settled = form->reportView->viewport()->grab().toImage();
-    ASSERT_EQ(settled.width(), first.width());
-    const QRect shared(0, 0, first.width(), std::min(first.height(), settled.height()));
-    EXPECT_GT(shared.height(), 400);
-    EXPECT_EQ(settled.copy(shared), first.copy(shared));
-    form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(layouts, 0) << "laid out again after the first frame";
+    EXPECT_EQ(form->reportView->viewport()->grab().toImage(), first);
 
-    // The window's first size is that of the whole page: a table below the
-    // mark, in the page's style, widens it as it does a page without the
-    // mark, which comes whole at once (the tables fit the test screen's
-    // width either way).
-    const auto widthFor = [&](const char* page) {
-        form.reset();
-        std::ofstream(dir.root / "Report" / "template.htm", std::ios::binary) << page;
-        form = std::make_unique<TMainWindow>();
-        QApplication::processEvents();
-        EXPECT_FALSE(form->reportView->source().isEmpty()) << page;
-        return form->width();
-    };
-    const char* const top = "<html><head><style>td { padding: 1px 12px; }</style></head>\n"
-                            "<body><table><tr><td>Top</td></tr></table>\n";
-    const char* const below =
-        "<table><tr><td>Prevailing coincident wind direction</td><td>330</td>"
-        "<td>deg</td></tr></table></body></html>\n";
-    const int topOnly = widthFor((std::string(top) + "</body></html>\n").c_str());
-    const int whole = widthFor((std::string(top) + below).c_str());
-    ASSERT_GT(whole, topOnly) << "the table below does not widen the window";
-    ASSERT_LT(whole, form->screen()->availableGeometry().width() - 16) << "bounded by the screen";
-    EXPECT_EQ(widthFor((std::string(top) + "<!--first-view-->\n" + below).c_str()), whole);
+    // A window never shown has the page at the next turn of the event loop.
+    form = std::make_unique<TMainWindow>();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->reportView->toPlainText().contains(QStringLiteral("Monthly design values")));
 }
 
 // The bar is settled when show() returns, before anything is painted.
