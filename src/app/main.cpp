@@ -9,6 +9,7 @@
 #include "weather.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 
 #include <clocale>
@@ -16,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 int main(int argc, char* argv[]) {
     // Numbers are read and written with "." whatever the user's settings.
@@ -42,6 +44,11 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
+    // The list of the system's fonts takes a while to read, and the first box
+    // of the main window needs it: it is read while the settings, the menu
+    // bar and the first report page are (the font database is locked
+    // meanwhile).
+    std::jthread fontList([] { QFontDatabase::families(); });
     // One settings file; the values of the file of earlier versions are
     // brought over once.
     aerolune::UseSettingsFile();

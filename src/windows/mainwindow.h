@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -27,6 +28,7 @@ class TMapWindow;
 class TReportTools;
 namespace aerolune {
 class TChartPanel;
+class TPageReader;
 class TPsychroView;
 }
 
@@ -217,6 +219,12 @@ class TMainWindow : public QMainWindow {
     bool FFirstPagePending = false;
     QString FFirstPage;
     QTextDocument* FFirstDocument = nullptr;
+    qreal FFirstWidest = -1; // the widest table of FFirstDocument, where known
+    // The page of the station the window is likely to open with, read while
+    // the widgets are made; ShowReport takes it where the page is the same.
+    std::unique_ptr<aerolune::TPageReader> FPageReader;
+    void ReadFirstPageAhead();
+    void TakeReadPage();
     // Shows the first page if it still waits, then lets the scroll bar follow
     // the page.
     void ShowFirstPage();

@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "lineio.h"
 #include "pageproducer.h"
+#include "pagereader.h"
 #include "reportextras.h"
 #include "reporttools.h"
 #include "uiseams.h"
@@ -52,6 +53,7 @@ void TMainWindow::ShowReport() {
         SaveReportPage(content);
         FFirstPage = aerolune::FromBytes(content);
         FFirstPagePending = true;
+        TakeReadPage();
         QTimer::singleShot(0, this, [this] { ShowFirstPage(); });
         return;
     }
@@ -62,6 +64,19 @@ void TMainWindow::DropFirstPage() {
     FFirstPagePending = false;
     FFirstPage.clear();
     delete std::exchange(FFirstDocument, nullptr);
+    FFirstWidest = -1;
+}
+
+void TMainWindow::TakeReadPage() {
+    if (!FPageReader) return;
+    auto page = FPageReader->Take(FFirstPage, reportView->document()->defaultFont());
+    FPageReader.reset();
+    if (!page.Document) return;
+    FFirstDocument = page.Document.release();
+    FFirstDocument->setParent(reportView);
+    FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
+    FFirstWidest = page.WidestTable;
+    FFirstPage.clear();
 }
 
 const QTextDocument& TMainWindow::FittedPage() {

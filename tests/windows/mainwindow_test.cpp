@@ -5,6 +5,7 @@
 #include "screenfit.h"
 #include "reporttools.h"
 #include "firstframe.h"
+#include "pagereader.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
 #include "uiseams.h"
@@ -32,6 +33,7 @@
 #include <QTextLayout>
 
 #include <QTest>
+#include <QThread>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -428,6 +430,41 @@ TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
         if (c.Computed) {
             EXPECT_EQ(WidestReportTable(page), WidestTableAsShown(page)) << c.Body;
         }
+    }
+}
+
+// The page read on the reader's thread is the page read here: the same
+// document, now of this thread, and its widest table as measured here; a
+// page or a font other than the one read gets nothing, as does a second take.
+TEST(PageReader, ReadsThePageAsItWouldBeReadHere) {
+    const QString html = QStringLiteral(
+        "<html><head><style>table { border-collapse: collapse; }"
+        " td { padding: 1px 5px; font-size: 9pt; } td.v { font-weight: bold; }</style></head>"
+        "<body><p>Station</p><table><tr><td>Dry bulb</td><td class=\"v\">-12.3</td></tr>"
+        "<tr><td>&nbsp;&nbsp;Wiener Neustadt / K\u00f6ln</td><td class=\"v\">&ndash;<sup>*</sup>"
+        "</td></tr></table></body></html>");
+    const QFont font = QApplication::font("QTextBrowser");
+    QTextDocument here;
+    here.setDefaultFont(font);
+    here.setHtml(html);
+
+    aerolune::TPageReader reader(html, font);
+    aerolune::TPageReader::TPage page = reader.Take(html, font);
+    ASSERT_TRUE(page.Document);
+    EXPECT_EQ(page.Document->thread(), QThread::currentThread());
+    EXPECT_EQ(page.Document->toHtml(), here.toHtml());
+    EXPECT_EQ(page.WidestTable, WidestReportTable(here));
+    EXPECT_FALSE(reader.Take(html, font).Document);
+
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() + 3);
+    const struct {
+        QString Html;
+        QFont Font;
+    } others[] = {{html + QStringLiteral("<p>more</p>"), font}, {html, larger}};
+    for (const auto& other : others) {
+        aerolune::TPageReader another(html, font);
+        EXPECT_FALSE(another.Take(other.Html, other.Font).Document);
     }
 }
 
