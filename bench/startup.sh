@@ -13,7 +13,7 @@ RUNS="${2:-11}"
 # -noreset: the X server would reset when its last client leaves (a run's
 # bare window) and refuse the next program's connection meanwhile.
 if [[ -z "${AEROLUNE_IN_XVFB:-}" ]]; then
-  AEROLUNE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" bash "$0" "$BIN" "$RUNS"
+  AEROLUNE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ${AEROLUNE_SESSION_BUS:+dbus-run-session --} bash "$0" "$BIN" "$RUNS"
 fi
 cd "$BIN"
 [[ -x ./bare_window ]] || { echo "bare_window is not built in $BIN" >&2; exit 2; }

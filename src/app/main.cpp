@@ -19,6 +19,20 @@
 #include <memory>
 #include <thread>
 
+namespace {
+
+// Whether a session bus is there to reach: its address is given, or the
+// bus of the user's session sits where it usually does.
+bool SessionBusAround() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return !runtime.isEmpty() &&
+           std::filesystem::is_socket(std::filesystem::path(runtime.toStdString()) / "bus", ec);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // Numbers are read and written with "." whatever the user's settings.
     std::setlocale(LC_NUMERIC, "C");
@@ -42,6 +56,10 @@ int main(int argc, char* argv[]) {
     // Fractional screen scales (125 %, 150 %) are used as they are.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // The menu bar offers its menus to a global menu bar where the session
+    // has one. Without a session bus there is none, and asking would have the
+    // system first try to start a bus (20 ms or more before the window shows).
+    if (!SessionBusAround()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
     // The list of the system's fonts takes a while to read, and the first box
