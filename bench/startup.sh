@@ -6,6 +6,8 @@
 # CPU time each process has used by then (all its threads), which a machine
 # busy with other work disturbs far less. The viewer runs with a home folder of its own, so
 # every run starts alike and nothing of the user's is read or written.
+# With AEROLUNE_SESSION_BUS=1 both run on a session bus of their own, as in a
+# desktop session (dbus-run-session); without, on none, as under plain Xvfb.
 # Usage: bench/startup.sh [BIN_DIR] [RUNS]   (needs xvfb-run and xev)
 set -euo pipefail
 BIN="${1:-$(cd "$(dirname "$0")/.." && pwd)/build-release/bin}"

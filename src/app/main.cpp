@@ -12,6 +12,8 @@
 #include <QFontDatabase>
 #include <QIcon>
 
+#include <fontconfig/fontconfig.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -49,6 +51,9 @@ int main(int argc, char* argv[]) {
     if (ec)
         std::fprintf(stderr, "Aerolune: cannot use folder \"%s\": %s\n",
                      aerolune::AppFolder.c_str(), ec.message().c_str());
+    // The system's font configuration and font caches take a while to load:
+    // they are loaded while the application object is made.
+    std::jthread fontConfig([] { FcInit(); });
     auto weather = std::make_unique<aerolune::TWeather>();
     weather->SetRegion(1);
     Weather = weather.get();
