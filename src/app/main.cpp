@@ -9,7 +9,6 @@
 #include "weather.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
@@ -67,11 +66,6 @@ int main(int argc, char* argv[]) {
     if (!SessionBusAround()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
-    // The list of the system's fonts takes a while to read, and the first box
-    // of the main window needs it: it is read while the settings, the menu
-    // bar and the first report page are (the font database is locked
-    // meanwhile).
-    std::jthread fontList([] { QFontDatabase::families(); });
     // One settings file; the values of the file of earlier versions are
     // brought over once.
     aerolune::UseSettingsFile();
