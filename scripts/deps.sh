@@ -5,13 +5,13 @@ set -euo pipefail
 
 AEROLUNE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git xz-utils ccache
-  qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev zlib1g-dev tzdata libzip-dev
   libcurl4-openssl-dev python3
   nlohmann-json3-dev libxml2-utils libutf8proc-dev poppler-utils python3-jsonschema
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   debhelper lintian desktop-file-utils appstream
 )
 

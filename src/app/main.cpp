@@ -11,11 +11,28 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <fontconfig/fontconfig.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <thread>
+
+namespace {
+
+// Whether a session bus is there to reach: its address is given, or the
+// bus of the user's session sits where it usually does.
+bool SessionBusAround() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return !runtime.isEmpty() &&
+           std::filesystem::is_socket(std::filesystem::path(runtime.toStdString()) / "bus", ec);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Numbers are read and written with "." whatever the user's settings.
@@ -33,6 +50,9 @@ int main(int argc, char* argv[]) {
     if (ec)
         std::fprintf(stderr, "Aerolune: cannot use folder \"%s\": %s\n",
                      aerolune::AppFolder.c_str(), ec.message().c_str());
+    // The system's font configuration and font caches take a while to load:
+    // they are loaded while the application object is made.
+    std::jthread fontConfig([] { FcInit(); });
     auto weather = std::make_unique<aerolune::TWeather>();
     weather->SetRegion(1);
     Weather = weather.get();
@@ -40,6 +60,10 @@ int main(int argc, char* argv[]) {
     // Fractional screen scales (125 %, 150 %) are used as they are.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // The menu bar offers its menus to a global menu bar where the session
+    // has one. Without a session bus there is none, and asking would have the
+    // system first try to start a bus (20 ms or more before the window shows).
+    if (!SessionBusAround()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
     // One settings file; the values of the file of earlier versions are

@@ -3,6 +3,8 @@
 #include "errors.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@ TLineReader::TLineReader(const std::string& fileName) : FFileName(fileName) {
 
 TLineReader::~TLineReader() {
     Close();
+    std::free(FBuffer);
 }
 
 void TLineReader::Close() {
@@ -48,19 +51,18 @@ bool TLineReader::Eof() {
 bool TLineReader::ReadLine(std::string& line) {
     line.clear();
     if (!FFile) return false;
-    int c = std::getc(FFile);
-    if (c == EOF) {
+    // A line at a time, not a character: region files are read through on
+    // every step from station to station.
+    const ssize_t read = ::getline(&FBuffer, &FCapacity, FFile);
+    if (read < 0) {
         if (std::ferror(FFile))
             throw EInOutError("Cannot read file \"" + FFileName + "\". " + std::strerror(errno));
         return false;
     }
-    while (c != EOF && c != '\n') {
-        line.push_back(static_cast<char>(c));
-        c = std::getc(FFile);
-    }
-    if (std::ferror(FFile))
-        throw EInOutError("Cannot read file \"" + FFileName + "\". " + std::strerror(errno));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t length = static_cast<std::size_t>(read);
+    if (length > 0 && FBuffer[length - 1] == '\n') --length;
+    if (length > 0 && FBuffer[length - 1] == '\r') --length;
+    line.assign(FBuffer, length);
     return true;
 }
 

@@ -25,6 +25,9 @@ class TLineReader {
   private:
     std::string FFileName;
     std::FILE* FFile = nullptr;
+    // The line being read, grown as getline needs.
+    char* FBuffer = nullptr;
+    std::size_t FCapacity = 0;
 };
 
 // The whole file as it is. Throws EInOutError "Cannot open file "<name>".

@@ -2,19 +2,28 @@
 
 #include "chartpanel.h"
 #include "clicklabel.h"
+#include "designvalues.h"
 #include "firstframe.h"
 #include "fixedpoint.h"
+#include "folders.h"
 #include "globals.h"
+#include "lineio.h"
 #include "mapwindow.h"
+#include "pageproducer.h"
+#include "pagereader.h"
 #include "profilechart.h"
 #include "psychroview.h"
+#include "reportextras.h"
 #include "reporttools.h"
 #include "screenfit.h"
 #include "uiseams.h"
+#include "unitsetting.h"
+#include "userdata.h"
 #include "weather.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,7 +35,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -118,6 +126,7 @@ void ShowText(QLineEdit* box, const QString& text) {
 TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Aerolune Viewer"));
+    ReadFirstPageAhead();
 
     BuildMenu();
     BuildStepActions();
@@ -240,24 +249,57 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent) {
     if (!FGeometryRestored) FitReport();
 }
 
-bool TMainWindow::ShowLastStation() {
+namespace {
+
+// Loads the station of the last run into W; false where there is none, or
+// its row no longer holds it (the data may have changed since).
+bool LoadLastStation(aerolune::TWeather& W) {
     QSettings settings;
-    const int tab = settings.value(QLatin1String(TabKey), -1).toInt();
-    if (tab >= 0 && tab < lookupTabs->count()) lookupTabs->setCurrentIndex(tab);
     const int region = settings.value(QLatin1String(RegionKey), 0).toInt();
     const int row = settings.value(QLatin1String(RowKey), 0).toInt();
     const std::string wmo = settings.value(QLatin1String(WmoKey)).toString().toStdString();
     if (region < 1 || region > 7 || row < 1 || wmo.empty()) return false;
-    // The row must still hold the station it held: the data may have changed
-    // since. Anything else starts at the designed first station, silently.
     try {
-        Weather->SetRegion(region);
-        Weather->LoadStation(row);
+        W.SetRegion(region);
+        W.LoadStation(row);
     } catch (...) {
         return false;
     }
-    if (Weather->Region != region || Weather->RecNo != row || Weather->WMONumber != wmo)
-        return false;
+    return W.Region == region && W.RecNo == row && W.WMONumber == wmo;
+}
+
+} // namespace
+
+void TMainWindow::ReadFirstPageAhead() {
+    // The station ShowLastStation or showStartStation will show, in the
+    // units the report tools will start with, without a user's station
+    // (none is shown yet).
+    aerolune::TWeather station;
+    std::string content;
+    try {
+        if (!LoadLastStation(station)) {
+            station.SetRegion(1);
+            station.LoadStation(0);
+        }
+        aerolune::TReportTags tags(station, aerolune::LoadUnitSystem(), ReportExtrasFor(station));
+        tags.Origin = UserOriginHtml();
+        content = aerolune::ExpandTemplate(
+            aerolune::ReadWholeFile(aerolune::AppFolder + "Report/template.htm"), tags);
+    } catch (...) {
+        return; // the window says what went wrong when it shows the station
+    }
+    // The font the report view will give its page (the view is not made yet).
+    FPageReader = std::make_unique<aerolune::TPageReader>(
+        aerolune::FromBytes(content), QApplication::font("QTextBrowser"));
+}
+
+bool TMainWindow::ShowLastStation() {
+    QSettings settings;
+    const int tab = settings.value(QLatin1String(TabKey), -1).toInt();
+    if (tab >= 0 && tab < lookupTabs->count()) lookupTabs->setCurrentIndex(tab);
+    // Anything but the station of the last run starts at the designed first
+    // station, silently.
+    if (!LoadLastStation(*Weather)) return false;
     return RunCommand(this, [this] {
         reportLines.clear();
         UpdateDisplay();
@@ -367,18 +409,10 @@ void TMainWindow::FitReport() {
     // The report page's widest table at its natural width (no cell wraps),
     // beside the left column, as far as the screen allows; never below the
     // designed size.
-    const QTextDocument* page = reportView->document();
-    qreal tables = WidestReportTable(*page);
-    // Where only the top of the page is shown yet, the tables below it are
-    // read (not laid out) apart.
-    if (FReportTopOnly) {
-        QTextDocument below;
-        below.setDefaultFont(page->defaultFont());
-        below.setDocumentMargin(page->documentMargin());
-        below.setHtml(FReportBelow);
-        tables = std::max(tables, WidestReportTable(below));
-    }
-    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page->documentMargin())) +
+    const QTextDocument& page = FittedPage();
+    const qreal tables =
+        FFirstPagePending && FFirstWidest >= 0 ? FFirstWidest : WidestReportTable(page);
+    const int reportWidth = static_cast<int>(std::ceil(tables + 2 * page.documentMargin())) +
                             2 * reportView->frameWidth() +
                             reportView->verticalScrollBar()->sizeHint().width() + 8;
     const int leftWidth = mainSplitter->widget(0)->minimumSizeHint().width();
@@ -399,24 +433,10 @@ void TMainWindow::FitReport() {
     mainSplitter->setSizes({leftWidth, std::max(reportWidth, width() - leftWidth)});
 }
 
-void TMainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The top of the report page stands for the whole page in the first
-    // frame where it fills the view; the whole page follows that frame.
-    if (FReportTopOnly) {
-        if (reportView->document()->size().height() < reportView->viewport()->height())
-            ShowWholeReport();
-        else
-            aerolune::AfterFirstFrame(*this, [this] { ShowWholeReport(); });
-    }
-    // The children have their sizes and the page its first layout by now,
-    // and nothing is painted yet: the bar follows the page from here on. A
-    // page that needs it (nearly always) keeps it without a second layout;
-    // one that does not loses it before the first frame.
-    if (FReportBarUntilShown) {
-        FReportBarUntilShown = false;
-        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
+void TMainWindow::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // Mapped now, every size settled, nothing painted yet.
+    if (visible) ShowFirstPage();
 }
 
 void TMainWindow::BuildStepActions() {

@@ -5,11 +5,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 class QAction;
 class QCloseEvent;
-class QShowEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +28,7 @@ class TMapWindow;
 class TReportTools;
 namespace aerolune {
 class TChartPanel;
+class TPageReader;
 class TPsychroView;
 }
 
@@ -55,6 +56,10 @@ class TMainWindow : public QMainWindow {
     // Copies the record into the window, rebuilds the report page and redraws
     // the profile chart.
     void UpdateDisplay();
+
+    // Once the window is mapped, and before anything is painted, the run's
+    // first report page is laid out.
+    void setVisible(bool visible) override;
 
     // The generated report page, line by line.
     QStringList reportLines;
@@ -173,7 +178,6 @@ class TMainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void ShowReport();
@@ -203,18 +207,34 @@ class TMainWindow : public QMainWindow {
     // the screen, centred on it.
     void FitReport();
     bool FGeometryRestored = false;
-    // The report's scroll bar is shown until the window is (the constructor).
+    // The report's scroll bar is shown until the first page is (the
+    // constructor, ShowFirstPage).
     bool FReportBarUntilShown = false;
-    // The first page of the run is shown in two steps: its top (the template
-    // up to its "<!--first-view-->" mark) for the first frame, then the whole
-    // page, which FReportWhole holds meanwhile; FReportBelow holds the page's
-    // head and its part below the mark.
+    // The run's first page waits for the window to be mapped: the view then
+    // has its final width, and the page is laid out once, at that width,
+    // before the first frame is painted. FFirstPage holds it meanwhile, and
+    // FFirstDocument the page read into a document of the view's settings
+    // where the window's first size needed it read.
     bool FReportStarted = false;
-    bool FReportTopOnly = false;
-    std::string FReportWhole;
-    QString FReportBelow;
-    // Shows the whole page in place of its top.
-    void ShowWholeReport();
+    bool FFirstPagePending = false;
+    QString FFirstPage;
+    QTextDocument* FFirstDocument = nullptr;
+    qreal FFirstWidest = -1; // the widest table of FFirstDocument, where known
+    // The page of the station the window is likely to open with, read while
+    // the widgets are made; ShowReport takes it where the page is the same.
+    std::unique_ptr<aerolune::TPageReader> FPageReader;
+    void ReadFirstPageAhead();
+    void TakeReadPage();
+    // Shows the first page if it still waits, then lets the scroll bar follow
+    // the page.
+    void ShowFirstPage();
+    // Forgets a first page not shown yet (a later page takes its place).
+    void DropFirstPage();
+    // The page with its tables at their natural widths: the first page while
+    // it waits, else the page shown.
+    const QTextDocument& FittedPage();
+    // Saves the page in the cache folder; false where it cannot be written.
+    bool SaveReportPage(const std::string& content);
     // Saves the page in the cache folder and shows it.
     void ShowReportPage(const std::string& content);
 };

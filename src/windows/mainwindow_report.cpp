@@ -10,18 +10,20 @@
 #include "globals.h"
 #include "lineio.h"
 #include "pageproducer.h"
+#include "pagereader.h"
 #include "reportextras.h"
 #include "reporttools.h"
 #include "uiseams.h"
 #include "userdata.h"
 #include "weather.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
-#include <string_view>
 #include <utility>
 
 
@@ -30,83 +32,104 @@ std::string TMainWindow::ReportTagValue(const std::string& TagString) const {
                                  ReportExtrasFor(*Weather))(TagString);
 }
 
-namespace {
-
-// The template's mark below what a window of the default size shows of the
-// page.
-constexpr std::string_view ReportFold = "<!--first-view-->";
-
-} // namespace
-
 void TMainWindow::ShowReport() {
     const std::string templateName = aerolune::AppFolder + "Report/template.htm";
     // One set of values for all the template's tags.
     aerolune::TReportTags tags(*Weather, ReportTools->Units(), ReportExtrasFor(*Weather));
     tags.Origin = UserOriginHtml();
-    std::string content = aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
+    const std::string content =
+        aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
     reportLines.clear();
     for (const auto& l : aerolune::SplitLines(content))
         reportLines << aerolune::FromBytes(l);
 
-    // The run's first page: its top is laid out and painted for the first
-    // frame in a part of the time the whole page takes; the whole page
-    // follows once that frame is on the screen (see showEvent), or at the
-    // next turn of the event loop for a window not shown by then.
+    // The run's first page, made before the window is shown, waits for the
+    // view's final width (see setVisible), or for the next turn of the event
+    // loop where the window is not shown by then.
     const bool first = !FReportStarted;
     FReportStarted = true;
-    FReportTopOnly = false;
-    FReportWhole.clear();
-    FReportBelow.clear();
-    const std::string::size_type fold = first ? content.find(ReportFold) : std::string::npos;
-    if (fold != std::string::npos) {
-        reportView->setHtml(aerolune::FromBytes(content.substr(0, fold)) +
-                            QStringLiteral("</body>\n</html>\n"));
-        // The window's first size needs the tables below the mark too: they
-        // are read under the page's head (its style), without the top.
-        const std::string::size_type body = content.find("<body");
-        const std::string::size_type bodyEnd =
-            body == std::string::npos ? body : content.find('>', body);
-        FReportBelow = bodyEnd == std::string::npos || bodyEnd > fold
-                           ? aerolune::FromBytes(content)
-                           : aerolune::FromBytes(content.substr(0, bodyEnd + 1) +
-                                                 content.substr(fold));
-        FReportTopOnly = true;
-        FReportWhole = std::move(content);
-        QTimer::singleShot(0, this, [this] {
-            if (!isVisible()) ShowWholeReport();
-        });
+    DropFirstPage();
+    if (first && !isVisible()) {
+        SaveReportPage(content);
+        FFirstPage = aerolune::FromBytes(content);
+        FFirstPagePending = true;
+        TakeReadPage();
+        QTimer::singleShot(0, this, [this] { ShowFirstPage(); });
         return;
     }
     ShowReportPage(content);
 }
 
-void TMainWindow::ShowWholeReport() {
-    if (!FReportTopOnly) return;
-    FReportTopOnly = false;
-    FReportBelow.clear();
-    const std::string content = std::exchange(FReportWhole, std::string());
-    aerolune::RunCommand(this, [&] { ShowReportPage(content); });
+void TMainWindow::DropFirstPage() {
+    FFirstPagePending = false;
+    FFirstPage.clear();
+    delete std::exchange(FFirstDocument, nullptr);
+    FFirstWidest = -1;
+}
+
+void TMainWindow::TakeReadPage() {
+    if (!FPageReader) return;
+    auto page = FPageReader->Take(FFirstPage, reportView->document()->defaultFont());
+    FPageReader.reset();
+    if (!page.Document) return;
+    FFirstDocument = page.Document.release();
+    FFirstDocument->setParent(reportView);
+    FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
+    FFirstWidest = page.WidestTable;
+    FFirstPage.clear();
+}
+
+const QTextDocument& TMainWindow::FittedPage() {
+    if (!FFirstPagePending) return *reportView->document();
+    if (FFirstDocument == nullptr) {
+        // The view's own settings (font, margin, style), its page read anew;
+        // the view shows this document once the window is on the screen.
+        FFirstDocument = reportView->document()->clone(reportView);
+        FFirstDocument->setHtml(FFirstPage);
+        FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
+        FFirstPage.clear();
+    }
+    return *FFirstDocument;
+}
+
+void TMainWindow::ShowFirstPage() {
+    if (FFirstPagePending) {
+        FFirstPagePending = false;
+        if (FFirstDocument != nullptr)
+            reportView->setDocument(std::exchange(FFirstDocument, nullptr));
+        else
+            reportView->setHtml(std::exchange(FFirstPage, QString()));
+    }
+    // Laid out with the bar beside it, a page that needs the bar (nearly
+    // always) keeps it without a second layout; one that does not loses it.
+    if (FReportBarUntilShown && isVisible()) {
+        FReportBarUntilShown = false;
+        reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+bool TMainWindow::SaveReportPage(const std::string& content) {
+    // A page of its own for every run would be a file nobody asked for: the
+    // cache holds one, rewritten on each refresh, which any browser opens.
+    if (aerolune::CacheFolder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(aerolune::CacheFolder + "Report", ec);
+    try {
+        aerolune::SaveLines(aerolune::CacheFolder + "Report/climate.htm",
+                            aerolune::SplitLines(content));
+    } catch (const aerolune::EInOutError&) {
+        return false;
+    }
+    return true;
 }
 
 void TMainWindow::ShowReportPage(const std::string& content) {
-    // A page of its own for every run would be a file nobody asked for: the
-    // cache holds one, rewritten on each refresh, which any browser opens.
-    const std::string pageName = aerolune::CacheFolder + "Report/climate.htm";
-    bool saved = !aerolune::CacheFolder.empty();
-    if (saved) {
-        std::error_code ec;
-        std::filesystem::create_directories(aerolune::CacheFolder + "Report", ec);
-        try {
-            aerolune::SaveLines(pageName, aerolune::SplitLines(content));
-        } catch (const aerolune::EInOutError&) {
-            saved = false;
-        }
-    }
-    if (!saved) {
+    if (!SaveReportPage(content)) {
         reportView->setHtml(aerolune::FromBytes(content));
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(pageName));
+    const QUrl url = QUrl::fromLocalFile(
+        QString::fromStdString(aerolune::CacheFolder + "Report/climate.htm"));
     if (reportView->source() == url)
         reportView->reload();
     else

@@ -1,8 +1,13 @@
 #include "errors.h"
 #include "fixture.h"
+#include "lineio.h"
 #include "weather.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace aerolune;
 
@@ -153,4 +158,34 @@ TEST_F(Cursor, NextAfterSearchOnLastRowReloadsIt) {
     w.RecNo = 4; // as a search leaves it on the last row
     w.NextStation();
     ExpectAt(w, "R2S4", 3, 0);
+}
+
+// Lines end at LF, CR LF or the end of the file; a CR elsewhere, a NUL byte
+// and a line far longer than the usual all stay in the line.
+TEST(LineReader, SplitsAsItAlwaysHas) {
+    const std::string longLine(100000, 'x');
+    const struct {
+        std::string Bytes;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\r\r\n", {"a\rb\r"}},
+        {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
+        {longLine + "\r\n" + longLine, {longLine, longLine}},
+    };
+    testfx::TempDataDir dir;
+    const std::string name = dir.root.string() + "/lines.csv";
+    for (const auto& c : cases) {
+        std::ofstream(name, std::ios::binary) << c.Bytes;
+        TLineReader file(name);
+        std::vector<std::string> lines;
+        std::string line;
+        while (file.ReadLine(line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.Lines) << c.Bytes.size() << " bytes";
+        EXPECT_TRUE(file.Eof());
+    }
 }

@@ -5,6 +5,7 @@
 #include "screenfit.h"
 #include "reporttools.h"
 #include "firstframe.h"
+#include "pagereader.h"
 #include "chartpanel.h"
 #include "clicklabel.h"
 #include "uiseams.h"
@@ -32,6 +33,7 @@
 #include <QTextLayout>
 
 #include <QTest>
+#include <QThread>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,10 @@ TEST_F(MainWindowTest, ReportPageIsWrittenAndShown) {
     std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "<p>Last, Prov Last 34.0South</p>\r\n");
     EXPECT_EQ(form->reportLines, QStringList{QStringLiteral("<p>Last, Prov Last 34.0South</p>")});
+    QApplication::processEvents();
+    EXPECT_EQ(form->reportView->toPlainText().trimmed(), QStringLiteral("Last, Prov Last 34.0South"));
+    // Later pages are shown from the cached file.
+    Click("nextStationLink");
     EXPECT_TRUE(
         form->reportView->source().toLocalFile().endsWith(QStringLiteral("Report/climate.htm")));
 }
@@ -427,6 +433,41 @@ TEST(TableWidth, ComputedAsTheLayoutGivesIt) {
     }
 }
 
+// The page read on the reader's thread is the page read here: the same
+// document, now of this thread, and its widest table as measured here; a
+// page or a font other than the one read gets nothing, as does a second take.
+TEST(PageReader, ReadsThePageAsItWouldBeReadHere) {
+    const QString html = QStringLiteral(
+        "<html><head><style>table { border-collapse: collapse; }"
+        " td { padding: 1px 5px; font-size: 9pt; } td.v { font-weight: bold; }</style></head>"
+        "<body><p>Station</p><table><tr><td>Dry bulb</td><td class=\"v\">-12.3</td></tr>"
+        "<tr><td>&nbsp;&nbsp;Wiener Neustadt / K\u00f6ln</td><td class=\"v\">&ndash;<sup>*</sup>"
+        "</td></tr></table></body></html>");
+    const QFont font = QApplication::font("QTextBrowser");
+    QTextDocument here;
+    here.setDefaultFont(font);
+    here.setHtml(html);
+
+    aerolune::TPageReader reader(html, font);
+    aerolune::TPageReader::TPage page = reader.Take(html, font);
+    ASSERT_TRUE(page.Document);
+    EXPECT_EQ(page.Document->thread(), QThread::currentThread());
+    EXPECT_EQ(page.Document->toHtml(), here.toHtml());
+    EXPECT_EQ(page.WidestTable, WidestReportTable(here));
+    EXPECT_FALSE(reader.Take(html, font).Document);
+
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() + 3);
+    const struct {
+        QString Html;
+        QFont Font;
+    } others[] = {{html + QStringLiteral("<p>more</p>"), font}, {html, larger}};
+    for (const auto& other : others) {
+        aerolune::TPageReader another(html, font);
+        EXPECT_FALSE(another.Take(other.Html, other.Font).Document);
+    }
+}
+
 // At twice the scale on a 1920x1200 screen the window is 944 logical pixels
 // wide at most, less than the report needs beside the left column at their
 // natural widths. A window fitted to a screen too narrow for both leaves the
@@ -476,53 +517,33 @@ TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwic
     }
 }
 
-// The first frame shows the top of the page in place of the whole page, which
-// follows once that frame is painted: the view shows the same to the pixel
-// (its scroll bar aside), the window has the size the whole page asks for,
-// and copies and exports have the whole page from the start.
-TEST_F(ShippedReportTest, FirstFrameShowsTheTopOfThePageAsTheWholePageShowsIt) {
+// The run's first page waits for the window to be mapped and is laid out once,
+// at the view's final width, before anything is painted: nothing is laid out
+// before show(), the whole page is there when show() returns, and copies,
+// exports and the cached page have it from the start.
+TEST_F(ShippedReportTest, FirstPageIsLaidOutOnceTheWindowIsMapped) {
     form = std::make_unique<TMainWindow>();
     EXPECT_TRUE(form->reportLines.join(QString()).contains(QStringLiteral("Monthly design values")));
+    EXPECT_TRUE(std::filesystem::exists(dir.root / "Report" / "climate.htm"));
+    EXPECT_TRUE(form->reportView->document()->isEmpty()) << "laid out before its width was known";
     form->show();
-    ASSERT_TRUE(form->reportView->source().isEmpty()) << "the whole page came first";
+    const QTextDocument& page = *form->reportView->document();
+    EXPECT_TRUE(page.toPlainText().contains(QStringLiteral("Monthly design values")));
+    EXPECT_EQ(page.pageSize().width(), form->reportView->viewport()->width());
+    EXPECT_GT(page.size().height(), form->reportView->viewport()->height());
+    int layouts = 0;
+    QObject::connect(page.documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     [&] { ++layouts; });
     const QImage first = form->reportView->viewport()->grab().toImage();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    // (A failing QTRY_ macro only returns from a GoogleTest body.)
-    for (int i = 0; i < 100 && form->reportView->source().isEmpty(); ++i)
-        QTest::qWait(20);
-    ASSERT_FALSE(form->reportView->source().isEmpty());
-    EXPECT_TRUE(form->reportView->toPlainText().contains(QStringLiteral("Monthly design values")));
-    EXPECT_TRUE(std::filesystem::exists(dir.root / "Report" / "climate.htm"));
-    // The offscreen screen may still change the window's height after show().
-    const QImage settled = form->reportView->viewport()->grab().toImage();
-    ASSERT_EQ(settled.width(), first.width());
-    const QRect shared(0, 0, first.width(), std::min(first.height(), settled.height()));
-    EXPECT_GT(shared.height(), 400);
-    EXPECT_EQ(settled.copy(shared), first.copy(shared));
-    form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(layouts, 0) << "laid out again after the first frame";
+    EXPECT_EQ(form->reportView->viewport()->grab().toImage(), first);
 
-    // The window's first size is that of the whole page: a table below the
-    // mark, in the page's style, widens it as it does a page without the
-    // mark, which comes whole at once (the tables fit the test screen's
-    // width either way).
-    const auto widthFor = [&](const char* page) {
-        form.reset();
-        std::ofstream(dir.root / "Report" / "template.htm", std::ios::binary) << page;
-        form = std::make_unique<TMainWindow>();
-        QApplication::processEvents();
-        EXPECT_FALSE(form->reportView->source().isEmpty()) << page;
-        return form->width();
-    };
-    const char* const top = "<html><head><style>td { padding: 1px 12px; }</style></head>\n"
-                            "<body><table><tr><td>Top</td></tr></table>\n";
-    const char* const below =
-        "<table><tr><td>Prevailing coincident wind direction</td><td>330</td>"
-        "<td>deg</td></tr></table></body></html>\n";
-    const int topOnly = widthFor((std::string(top) + "</body></html>\n").c_str());
-    const int whole = widthFor((std::string(top) + below).c_str());
-    ASSERT_GT(whole, topOnly) << "the table below does not widen the window";
-    ASSERT_LT(whole, form->screen()->availableGeometry().width() - 16) << "bounded by the screen";
-    EXPECT_EQ(widthFor((std::string(top) + "<!--first-view-->\n" + below).c_str()), whole);
+    // A window never shown has the page at the next turn of the event loop.
+    form = std::make_unique<TMainWindow>();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->reportView->toPlainText().contains(QStringLiteral("Monthly design values")));
 }
 
 // The bar is settled when show() returns, before anything is painted.
