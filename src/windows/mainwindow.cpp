@@ -2,23 +2,17 @@
 
 #include "chartpanel.h"
 #include "clicklabel.h"
-#include "designvalues.h"
 #include "firstframe.h"
 #include "fixedpoint.h"
-#include "folders.h"
 #include "globals.h"
-#include "lineio.h"
 #include "mapwindow.h"
-#include "pageproducer.h"
 #include "pagereader.h"
 #include "profilechart.h"
 #include "psychroview.h"
-#include "reportextras.h"
 #include "reporttools.h"
 #include "screenfit.h"
 #include "uiseams.h"
 #include "unitsetting.h"
-#include "userdata.h"
 #include "weather.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -281,10 +275,7 @@ void TMainWindow::ReadFirstPageAhead() {
             station.SetRegion(1);
             station.LoadStation(0);
         }
-        aerolune::TReportTags tags(station, aerolune::LoadUnitSystem(), ReportExtrasFor(station));
-        tags.Origin = UserOriginHtml();
-        content = aerolune::ExpandTemplate(
-            aerolune::ReadWholeFile(aerolune::AppFolder + "Report/template.htm"), tags);
+        content = MakeReportPage(station, aerolune::LoadUnitSystem());
     } catch (...) {
         return; // the window says what went wrong when it shows the station
     }

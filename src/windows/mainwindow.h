@@ -30,6 +30,8 @@ namespace aerolune {
 class TChartPanel;
 class TPageReader;
 class TPsychroView;
+class TWeather;
+enum class UnitSystem;
 }
 
 // Sets a box's text and shows its start; a read-only box also shows the whole
@@ -233,6 +235,10 @@ class TMainWindow : public QMainWindow {
     // The page with its tables at their natural widths: the first page while
     // it waits, else the page shown.
     const QTextDocument& FittedPage();
+    // The report page of a station in a unit system: the template with its
+    // tags replaced, the user's station's origin included.
+    static std::string MakeReportPage(const aerolune::TWeather& Station,
+                                      aerolune::UnitSystem Units);
     // Saves the page in the cache folder; false where it cannot be written.
     bool SaveReportPage(const std::string& content);
     // Saves the page in the cache folder and shows it.

@@ -32,13 +32,26 @@ std::string TMainWindow::ReportTagValue(const std::string& TagString) const {
                                  ReportExtrasFor(*Weather))(TagString);
 }
 
-void TMainWindow::ShowReport() {
-    const std::string templateName = aerolune::AppFolder + "Report/template.htm";
+namespace {
+
+// The page saved in the cache folder.
+std::string CachedPageName() {
+    return aerolune::CacheFolder + "Report/climate.htm";
+}
+
+} // namespace
+
+std::string TMainWindow::MakeReportPage(const aerolune::TWeather& Station,
+                                        aerolune::UnitSystem Units) {
     // One set of values for all the template's tags.
-    aerolune::TReportTags tags(*Weather, ReportTools->Units(), ReportExtrasFor(*Weather));
+    aerolune::TReportTags tags(Station, Units, ReportExtrasFor(Station));
     tags.Origin = UserOriginHtml();
-    const std::string content =
-        aerolune::ExpandTemplate(aerolune::ReadWholeFile(templateName), tags);
+    return aerolune::ExpandTemplate(
+        aerolune::ReadWholeFile(aerolune::AppFolder + "Report/template.htm"), tags);
+}
+
+void TMainWindow::ShowReport() {
+    const std::string content = MakeReportPage(*Weather, ReportTools->Units());
     reportLines.clear();
     for (const auto& l : aerolune::SplitLines(content))
         reportLines << aerolune::FromBytes(l);
@@ -74,7 +87,6 @@ void TMainWindow::TakeReadPage() {
     if (!page.Document) return;
     FFirstDocument = page.Document.release();
     FFirstDocument->setParent(reportView);
-    FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
     FFirstWidest = page.WidestTable;
     FFirstPage.clear();
 }
@@ -86,7 +98,6 @@ const QTextDocument& TMainWindow::FittedPage() {
         // the view shows this document once the window is on the screen.
         FFirstDocument = reportView->document()->clone(reportView);
         FFirstDocument->setHtml(FFirstPage);
-        FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
         FFirstPage.clear();
     }
     return *FFirstDocument;
@@ -95,9 +106,11 @@ const QTextDocument& TMainWindow::FittedPage() {
 void TMainWindow::ShowFirstPage() {
     if (FFirstPagePending) {
         FFirstPagePending = false;
-        if (FFirstDocument != nullptr)
+        if (FFirstDocument != nullptr) {
+            // Measured with the view's fonts as the view lays them out.
+            FFirstDocument->documentLayout()->setPaintDevice(reportView->viewport());
             reportView->setDocument(std::exchange(FFirstDocument, nullptr));
-        else
+        } else
             reportView->setHtml(std::exchange(FFirstPage, QString()));
     }
     // Laid out with the bar beside it, a page that needs the bar (nearly
@@ -115,8 +128,7 @@ bool TMainWindow::SaveReportPage(const std::string& content) {
     std::error_code ec;
     std::filesystem::create_directories(aerolune::CacheFolder + "Report", ec);
     try {
-        aerolune::SaveLines(aerolune::CacheFolder + "Report/climate.htm",
-                            aerolune::SplitLines(content));
+        aerolune::SaveLines(CachedPageName(), aerolune::SplitLines(content));
     } catch (const aerolune::EInOutError&) {
         return false;
     }
@@ -128,8 +140,7 @@ void TMainWindow::ShowReportPage(const std::string& content) {
         reportView->setHtml(aerolune::FromBytes(content));
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(
-        QString::fromStdString(aerolune::CacheFolder + "Report/climate.htm"));
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(CachedPageName()));
     if (reportView->source() == url)
         reportView->reload();
     else

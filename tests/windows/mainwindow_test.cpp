@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace aerolune;
@@ -365,32 +366,42 @@ class ShippedReportTest : public MainWindowTest {
         std::filesystem::copy_file(AEROLUNE_TEMPLATE, dir.root / "Report" / "template.htm",
                                    std::filesystem::copy_options::overwrite_existing);
     }
+
+    // Shows every Step-th station of the shipped Region in the window, in SI
+    // and in IP, and checks each with Check; gives the region's station count.
+    int ShowEachStation(int Region, int Step, const std::function<void()>& Check) {
+        const std::string file = "region" + std::to_string(Region) + ".csv";
+        std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / file,
+                                   dir.root / "Data" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Weather->SetRegion(Region);
+        const int stations = Weather->StationCount();
+        for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
+            form->ReportTools->SetUnits(units);
+            for (int row = 0; row < stations; row += Step) {
+                Weather->SetRegion(Region);
+                Weather->LoadStation(row);
+                form->UpdateDisplay();
+                Check();
+            }
+        }
+        return stations;
+    }
 };
 
 // The computed width is the laid-out one to the pixel, on every station of a
 // region with cold and hot stations, long names and missing values, in both
 // unit systems (the window's first size depends on it).
 TEST_F(ShippedReportTest, ComputedWidthOfThePageIsItsWidestTableAsShown) {
-    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region6.csv",
-                               dir.root / "Data" / "region6.csv",
-                               std::filesystem::copy_options::overwrite_existing);
     form = std::make_unique<TMainWindow>();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-    Weather->SetRegion(6);
-    const int stations = Weather->StationCount();
-    ASSERT_GT(stations, 100);
-    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
-        form->ReportTools->SetUnits(units);
-        for (int row = 0; row < stations; row += 3) {
-            Weather->SetRegion(6);
-            Weather->LoadStation(row);
-            form->UpdateDisplay();
-            const QTextDocument& page = *form->reportView->document();
-            const qreal computed = WidestReportTable(page);
-            EXPECT_GT(computed, 200) << Text("stationEdit").toStdString();
-            EXPECT_EQ(computed, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
-        }
-    }
+    const int stations = ShowEachStation(6, 3, [&] {
+        const QTextDocument& page = *form->reportView->document();
+        const qreal computed = WidestReportTable(page);
+        EXPECT_GT(computed, 200) << Text("stationEdit").toStdString();
+        EXPECT_EQ(computed, WidestTableAsShown(page)) << Text("stationEdit").toStdString();
+    });
+    EXPECT_GT(stations, 100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -476,9 +487,6 @@ TEST(PageReader, ReadsThePageAsItWouldBeReadHere) {
 // one, on stations of region 4 (the coldest, with the widest monthly values)
 // in SI and IP.
 TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwiceTheScale) {
-    std::filesystem::copy_file(std::filesystem::path(AEROLUNE_SHIPPED_DATA) / "region4.csv",
-                               dir.root / "Data" / "region4.csv",
-                               std::filesystem::copy_options::overwrite_existing);
     form = std::make_unique<TMainWindow>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -489,32 +497,24 @@ TEST_F(ShippedReportTest, PageFitsWithoutAHorizontalBarBesideTheLeftColumnAtTwic
     form->resize(944, 552);
     form->mainSplitter->setSizes({left, 944});
     QApplication::processEvents();
-    Weather->SetRegion(4);
-    const int stations = Weather->StationCount();
-    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::IP}) {
-        form->ReportTools->SetUnits(units);
-        for (int row = 0; row < stations; row += 8) {
-            Weather->SetRegion(4);
-            Weather->LoadStation(row);
-            form->UpdateDisplay();
-            QApplication::processEvents();
-            const QTextDocument& page = *form->reportView->document();
-            EXPECT_FALSE(form->reportView->horizontalScrollBar()->isVisible())
-                << Text("stationEdit").toStdString() << " page " << page.size().width()
-                << " in " << form->reportView->viewport()->width();
-            for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
-                const QTextLayout* lines = b.layout();
-                for (int i = 0; i + 1 < lines->lineCount(); ++i) {
-                    const QTextLine line = lines->lineAt(i);
-                    const int end = line.textStart() + line.textLength();
-                    EXPECT_TRUE(b.text().at(end - 1).isSpace() ||
-                                b.text().at(end - 1) == QChar::LineSeparator)
-                        << Text("stationEdit").toStdString() << ": "
-                        << b.text().toStdString() << " broken at " << end;
-                }
+    ShowEachStation(4, 8, [&] {
+        QApplication::processEvents();
+        const QTextDocument& page = *form->reportView->document();
+        EXPECT_FALSE(form->reportView->horizontalScrollBar()->isVisible())
+            << Text("stationEdit").toStdString() << " page " << page.size().width()
+            << " in " << form->reportView->viewport()->width();
+        for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* lines = b.layout();
+            for (int i = 0; i + 1 < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const int end = line.textStart() + line.textLength();
+                EXPECT_TRUE(b.text().at(end - 1).isSpace() ||
+                            b.text().at(end - 1) == QChar::LineSeparator)
+                    << Text("stationEdit").toStdString() << ": " << b.text().toStdString()
+                    << " broken at " << end;
             }
         }
-    }
+    });
 }
 
 // The run's first page waits for the window to be mapped and is laid out once,
