@@ -15,6 +15,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -32,11 +33,28 @@ bool SessionBusAround() {
            std::filesystem::is_socket(std::filesystem::path(runtime.toStdString()) / "bus", ec);
 }
 
+// The session bus address set while the window is made where the session
+// has no bus (see main).
+constexpr const char* BusAddressVariable = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* NoBusAddress = "disabled:";
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Numbers are read and written with "." whatever the user's settings.
     std::setlocale(LC_NUMERIC, "C");
+    // Without a session bus, the first widget made has Qt's accessibility
+    // bridge ask for one, and libdbus would then try to start a bus of its
+    // own (dbus-launch, looked for along PATH, in a process forked from
+    // this one) while the window waits: about 20 ms on our machines, and a
+    // bus daemon left running where dbus-launch is installed. Accessibility
+    // needs the session's own bus anyway (or AT_SPI_BUS_ADDRESS, which Qt
+    // reads first). So, set before any thread starts, the address names a
+    // transport that does not exist and the bus is refused at once; it is
+    // taken back once the window is painted, so that programs started from
+    // here (a browser for the report) see the environment they were given.
+    const bool noSessionBus = !SessionBusAround();
+    if (noSessionBus) setenv(BusAddressVariable, NoBusAddress, 1);
     try {
         aerolune::InitFolders();
     } catch (const std::exception& e) {
@@ -61,9 +79,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // The menu bar offers its menus to a global menu bar where the session
-    // has one. Without a session bus there is none, and asking would have the
-    // system first try to start a bus (20 ms or more before the window shows).
-    if (!SessionBusAround()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // has one. Without a session bus there is none to ask.
+    if (noSessionBus) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
     // One settings file; the values of the file of earlier versions are
@@ -79,7 +96,8 @@ int main(int argc, char* argv[]) {
     MainWindow = main.get();
     main->show();
     // The icon theme is searched once the first frame is on the screen.
-    aerolune::AfterFirstFrame(*main, [] {
+    aerolune::AfterFirstFrame(*main, [noSessionBus] {
+        if (noSessionBus) unsetenv(BusAddressVariable);
         QApplication::setWindowIcon(
             QIcon::fromTheme(QStringLiteral("aerolune"), QIcon(TAboutForm::Emblem())));
     });
