@@ -1,6 +1,7 @@
 // Start-up: the number format and the folders first, then the one station
 // record, then the application object and the windows.
 #include "aboutform.h"
+#include "appstyle.h"
 #include "firstframe.h"
 #include "folders.h"
 #include "globals.h"
@@ -83,6 +84,9 @@ int main(int argc, char* argv[]) {
     if (noSessionBus) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C"); // Qt set LC_ALL from the environment
+    // The style Qt chose (the platform's, or one the user asked for), with
+    // the extension buttons' icon made when first drawn.
+    QApplication::setStyle(new aerolune::TAppStyle(QApplication::style()->name()));
     // One settings file; the values of the file of earlier versions are
     // brought over once.
     aerolune::UseSettingsFile();
