@@ -24,20 +24,20 @@
 
 namespace {
 
+// The session bus address, and the one set while the window is made where
+// the session has no bus (see main).
+constexpr const char* BusAddressVariable = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* NoBusAddress = "disabled:";
+
 // Whether a session bus is there to reach: its address is given, or the
 // bus of the user's session sits where it usually does.
 bool SessionBusAround() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (!qEnvironmentVariableIsEmpty(BusAddressVariable)) return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     std::error_code ec;
     return !runtime.isEmpty() &&
            std::filesystem::is_socket(std::filesystem::path(runtime.toStdString()) / "bus", ec);
 }
-
-// The session bus address set while the window is made where the session
-// has no bus (see main).
-constexpr const char* BusAddressVariable = "DBUS_SESSION_BUS_ADDRESS";
-constexpr const char* NoBusAddress = "disabled:";
 
 } // namespace
 
